@@ -1,0 +1,122 @@
+#pragma once
+
+#include "catalogue/alias_table.h"
+#include "catalogue/key_pool.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+
+#include <QRgb>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace zv {
+
+constexpr int kSlotCount = 16; // slots 0..15; slot 0 is the template slot
+constexpr int kMaxUsableSlots = 15;
+
+// Per-slot settings and remembered state; slot 0 is the template new previews copy from.
+struct PreviewContext {
+    bool inUse = false;
+    bool frgMode = true;   // file box lists preview files ("Vorschau") or pictures ("Bilddaten")
+    bool showOnly = false; // display family (true) or edit family (false)
+    int aliasIndex = -1;
+    QRgb andColor = 0;
+    QString andKey;
+    QString filterKey;
+    int levelIndex = -1;
+    QString listText;
+    QString frgDir;
+    QString picDir;
+    QString curPicDir;
+    QString hiDate;
+    QString loDate;
+    QString regDate;
+    QString countText;
+    int dateMode = 0;
+    int gridH = 4;
+    int gridV = 2;
+    int thumbSize = 70;
+    int columns = 5;
+    int scaleIndex = 2;
+    int slideInterval = 100;
+};
+
+// Program-wide state. There are no C++ globals: whoever needs this state gets this object.
+class AppState {
+public:
+    // Range-checked slot access: an index outside 0..15 raises the range error.
+    PreviewContext& slot(int i) { return slots_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
+    const PreviewContext& slot(int i) const {
+        return slots_[checkedIndex(i, 0, kSlotCount - 1, "slot")];
+    }
+    bool& showPreview(int i) { return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
+    bool& showData(int i) { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
+    void resetSlots() { slots_.fill(PreviewContext{}); }
+
+    int curPrev = 0;
+    int lastPrev = 0;
+    int anzPrev = 1;
+    int creatingSlot = 0;
+    bool initPending = false;
+    bool busy = false;
+    bool stopFlag = false;
+    bool confirmErrors = true;
+    bool exitFlag = false;
+    int auxPhase = 0;
+    QString pendingEdit1;
+    QString pendingEdit2;
+
+    QString runDir;           // start directory, lower case, no trailing backslash
+    QString dev;              // drive prefix, first two characters of runDir
+    int screenWidthLimit = 0; // 9/10 of the screen width
+    int screenHeight = 0;
+
+    // Settings from the configuration file.
+    QString editor;
+    QString bildeditor;
+    QString adminDir;
+    QString picTree;
+    QString aliasString = QStringLiteral(":dev:");
+    QString regFile;
+    QString keyFile;
+    QString frgListFile;
+    QString helpFile;
+    int mainx = 100;
+    int mainy = 100;
+    int aboutx = 100;
+    int abouty = 700;
+    int imageSize = 70;
+
+    // Menu options that are not stored: both start checked.
+    bool saveConfigOnExit = true;
+    bool showKeysAndDate = true;
+
+    // Current registration values: the line last applied to the registration panel.
+    QString curRegString;
+    QString curPicPath;
+    QString curKeys;
+    QString curLevel;
+    QString curDate;
+
+    AliasTable aliases;
+    int aliasBoxIndex = -1; // entry selected in the alias box, -1 for none
+    KeyPool keyPool;
+    KeyList collectedKeys;
+    KeysHistory keysHistory;
+
+    // Size and date of the picture file last passed by the file check, for the captions.
+    std::optional<FileStat> lastExamined;
+
+    // Set while the rename window is visible.
+    bool renameVisible = false;
+    // Set by the owner of the program: the program has ended (its main window closed).
+    bool terminated = false;
+
+private:
+    std::array<PreviewContext, kSlotCount> slots_{};
+    std::array<bool, kSlotCount> showPreview_{};
+    std::array<bool, kSlotCount> showData_{};
+};
+
+} // namespace zv

@@ -1,0 +1,73 @@
+#include "app/aux_cycle.h"
+
+namespace zv {
+
+void AuxCycle::tick() {
+    if (state_.initPending && !state_.busy) jobs_.initFun();
+    ++state_.auxPhase;
+    if (state_.busy) return;
+    if (jobs_.slideshowAt100ms()) jobs_.slideshowStep();
+    if (jobs_.fileBoxClickPending()) jobs_.advanceFileBoxClick();
+    if (state_.auxPhase >= kPhases) {
+        state_.auxPhase = 0;
+    } else {
+        runPhase(state_.auxPhase);
+    }
+    jobs_.applyDirectoryRequest();
+}
+
+void AuxCycle::runPhase(int phase) {
+    switch (phase) {
+    case 1:
+        if (state_.curPrev >= 1 && ++phase1Count_ >= 5) {
+            phase1Count_ = 0;
+            jobs_.reselectRegLine();
+        }
+        break;
+    case 3:
+        jobs_.rememberWindowPositions();
+        break;
+    case 4:
+        startEditor(state_.pendingEdit1);
+        break;
+    case 5:
+        startEditor(state_.pendingEdit2);
+        break;
+    case 7:
+        jobs_.registrationStep();
+        break;
+    case 8:
+        jobs_.loadingStep();
+        break;
+    case 9:
+        jobs_.colourSlotLabels();
+        break;
+    case 10:
+        jobs_.followMainWindowState();
+        break;
+    case 11:
+        jobs_.colourStopLabel();
+        break;
+    case 12:
+        jobs_.overviewBuildStep();
+        break;
+    case 13:
+        jobs_.renameStep();
+        break;
+    case 14:
+        jobs_.colourIndicatorLabels();
+        break;
+    default:
+        break; // phases 2 and 6 have no job
+    }
+}
+
+void AuxCycle::startEditor(QString& pending) {
+    if (pending.isEmpty()) return;
+    const QString commandLine = state_.editor + QLatin1Char(' ') + pending;
+    // Cleared first: a command line that is refused must not be retried on every cycle.
+    pending.clear();
+    messages_.wexec(commandLine, true);
+}
+
+} // namespace zv

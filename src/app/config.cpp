@@ -1,0 +1,262 @@
+#include "app/config.h"
+
+#include "app/paths.h"
+#include "platform/text_file.h"
+
+#include <QStandardPaths>
+#include <SimpleIni.h>
+
+namespace zv {
+
+const QString Config::kWindowsEditor = QStringLiteral("c:\\windows\\notepad.exe");
+
+namespace {
+
+// The file as SimpleIni sees it: UTF-8 text with LF line ends.
+class IniFile {
+public:
+    IniFile() {
+        ini_.SetUnicode(false);
+        ini_.SetMultiKey(false);
+        ini_.SetSpaces(false);
+    }
+    bool load(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        return ini_.LoadData(utf8.constData(), size_t(utf8.size())) >= 0;
+    }
+    std::optional<QString> value(const char* section, const QString& key) const {
+        const char* v = ini_.GetValue(section, key.toUtf8().constData(), nullptr);
+        if (!v) return std::nullopt;
+        return QString::fromUtf8(v);
+    }
+    QString text(const char* section, const QString& key, const QString& fallback) const {
+        return value(section, key).value_or(fallback);
+    }
+    // Like the Windows profile functions: a missing key or a value that is no integer reads
+    // as the default.
+    int integer(const char* section, const char* key, int fallback) const {
+        const auto v = value(section, QLatin1String(key));
+        bool ok = false;
+        const int n = v ? v->trimmed().toInt(&ok) : 0;
+        return ok ? n : fallback;
+    }
+    void set(const char* section, const QString& key, const QString& v) {
+        ini_.SetValue(section, key.toUtf8().constData(), v.toUtf8().constData());
+    }
+    void set(const char* section, const char* key, int v) {
+        set(section, QLatin1String(key), QString::number(v));
+    }
+    QString save() const {
+        std::string out;
+        ini_.Save(out, false);
+        return QString::fromStdString(out);
+    }
+
+private:
+    CSimpleIniA ini_;
+};
+
+} // namespace
+
+QString Config::defaultEditor(const DriveMap& drives) {
+    for (const char* name : {"xdg-open", "gedit", "gnome-text-editor", "kate", "kwrite", "mousepad",
+                             "pluma", "xed", "featherpad"}) {
+        const QString host = QStandardPaths::findExecutable(QLatin1String(name));
+        if (host.isEmpty()) continue;
+        const QString logical = drives.toLogical(host).toLower();
+        if (!logical.isEmpty()) return logical;
+    }
+    return kWindowsEditor;
+}
+
+ConfigCheck Config::read() {
+    ConfigCheck check;
+    check.path = path();
+    IniFile ini;
+    if (const auto bytes = fs_.readAll(check.path)) {
+        check.fileExists = true;
+        ini.load(text::decode(*bytes));
+    }
+    auto wrong = [&check](const QString& name) {
+        ++check.errorCount;
+        check.errorList += name + QLatin1Char(' ');
+    };
+    AppState& st = state_;
+
+    // [common]
+    st.anzPrev = ini.integer("common", "anzprev", 5);
+    if (st.anzPrev < 1 || st.anzPrev > kMaxUsableSlots) {
+        st.anzPrev = kMaxUsableSlots;
+        wrong(QStringLiteral("anzprev"));
+    }
+    st.imageSize = ini.integer("common", "imagesize", 70);
+    if (st.imageSize < 20 || st.imageSize > 200) {
+        st.imageSize = 70;
+        wrong(QStringLiteral("imagesize"));
+    }
+    const QString inidev = ini.text("common", QStringLiteral("inidev"), st.dev);
+    if (paths::isDirectory(fs_, inidev))
+        st.dev = inidev.toLower();
+    else
+        wrong(QStringLiteral("inidev"));
+    const QString treeDefault = st.dev.toLower();
+
+    const QString editor = paths::expandDev(
+        ini.text("common", QStringLiteral("editor"), defaultEditor(fs_.drives())), st.dev);
+    if (fs_.fileExists(editor)) {
+        st.editor = editor;
+    } else {
+        st.editor = defaultEditor(fs_.drives());
+        wrong(QStringLiteral("editor"));
+    }
+    const QString bildeditor =
+        paths::expandDev(ini.text("common", QStringLiteral("bildeditor"), QString()), st.dev);
+    if (bildeditor.isEmpty() || fs_.fileExists(bildeditor)) {
+        st.bildeditor = bildeditor;
+    } else {
+        st.bildeditor.clear();
+        wrong(QStringLiteral("bildeditor"));
+    }
+    st.mainx = std::min(ini.integer("common", "mainx", 100), st.screenWidthLimit - 300);
+    st.mainy = std::min(ini.integer("common", "mainy", 100), st.screenHeight - 300);
+    st.aboutx = ini.integer("common", "aboutx", 100);
+    st.abouty = ini.integer("common", "abouty", 700);
+
+    // [frg]: text values are lower-cased and "%dev%" is expanded.
+    auto frgValue = [&](const char* key) -> std::optional<QString> {
+        const auto v = ini.value("frg", QLatin1String(key));
+        if (!v) return std::nullopt;
+        return paths::expandDev(*v, st.dev);
+    };
+    auto insideAdmin = [&](const QString& v) { return v.startsWith(st.adminDir); };
+
+    if (const auto raw = ini.value("frg", QStringLiteral("admin")); raw && !raw->isEmpty()) {
+        const bool fromDev = raw->toLower().startsWith(QLatin1String("%dev%"));
+        const QString admin = paths::expandDev(*raw, st.dev);
+        bool ok = true;
+        if (!fromDev) {
+            if (!fs_.dirExists(admin)) check.ioError = fs_.makeDir(admin);
+            ok = paths::isDirectory(fs_, admin);
+        }
+        if (ok)
+            st.adminDir = paths::rerootAdmin(admin, st.adminDir);
+        else
+            wrong(QStringLiteral("admin"));
+    }
+    if (!st.adminDir.endsWith(QLatin1Char('\\'))) st.adminDir += QLatin1Char('\\');
+
+    const auto frgdir = frgValue("frgdir");
+    if (!frgdir || frgdir->isEmpty()) {
+        st.slot(0).frgDir = st.adminDir;
+    } else if (insideAdmin(*frgdir) && paths::isDirectory(fs_, *frgdir)) {
+        st.slot(0).frgDir = paths::rerootAdmin(*frgdir, st.adminDir);
+    } else {
+        st.slot(0).frgDir = st.adminDir;
+        wrong(QStringLiteral("frgdir"));
+    }
+
+    const auto regfile = frgValue("regfile");
+    st.regFile.clear();
+    if (regfile && !regfile->isEmpty()) {
+        const QString rerooted = paths::rerootAdmin(*regfile, st.adminDir);
+        const bool placed =
+            insideAdmin(*regfile) || regfile->startsWith(QLatin1String(".\\admin\\"));
+        if (placed && fs_.fileExists(rerooted))
+            st.regFile = rerooted;
+        else
+            wrong(QStringLiteral("regfile"));
+    }
+
+    const auto keyfile = frgValue("keyfile");
+    if (!keyfile) {
+        st.keyFile = st.adminDir + QStringLiteral("fky\\zentro.fky");
+    } else if (keyfile->isEmpty()) {
+        st.keyFile.clear();
+    } else if (insideAdmin(*keyfile)) {
+        st.keyFile = paths::rerootAdmin(*keyfile, st.adminDir);
+    } else {
+        st.keyFile.clear();
+        wrong(QStringLiteral("keyfile"));
+    }
+
+    // [pic]: aliases first, since the picture directories may use them.
+    QString aliasValue = ini.text("pic", QStringLiteral("alias"), QStringLiteral(":dev:"));
+    if (aliasValue.isEmpty()) aliasValue = QStringLiteral(":dev:");
+    if (aliasValue.size() <= 2 || !aliasValue.startsWith(QLatin1Char(':')) ||
+        !aliasValue.endsWith(QLatin1Char(':'))) {
+        wrong(QStringLiteral("alias"));
+        aliasValue = QStringLiteral(":dev:");
+    }
+    st.aliases.clear();
+    st.aliases.add(QStringLiteral("dev"), paths::expandDev(treeDefault, st.dev));
+    st.aliasString = QStringLiteral(":dev:");
+    for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString dir = paths::expandDev(ini.text("pic", name, treeDefault), st.dev);
+        if (dir.isEmpty() || st.aliases.indexOf(name) >= 0) continue;
+        if (paths::isDirectory(fs_, dir)) {
+            st.aliases.add(name, dir);
+            st.aliasString += name + QLatin1Char(':');
+        } else {
+            wrong(name);
+        }
+    }
+
+    st.picTree =
+        st.aliases.expandText(ini.text("pic", QStringLiteral("pictree"), treeDefault).toLower());
+    if (!paths::isDirectory(fs_, st.picTree)) wrong(QStringLiteral("pictree"));
+    const QString picdir =
+        st.aliases.expandText(ini.text("pic", QStringLiteral("picdir"), st.picTree).toLower());
+    if (paths::isDirectory(fs_, picdir)) {
+        st.slot(0).picDir = picdir;
+    } else {
+        st.slot(0).picDir = st.picTree;
+        wrong(QStringLiteral("picdir"));
+    }
+    return check;
+}
+
+QString Config::errorQuestion(const ConfigCheck& check) {
+    const QString first =
+        check.fileExists ? QStringLiteral("Fehler in Konfigurationsdatei %1:").arg(check.path)
+                         : QStringLiteral("Konfigurationsdatei %1 existiert nicht").arg(check.path);
+    return QStringList{first, QStringLiteral("Falsche Angaben für \"%1\"").arg(check.errorList),
+                       QStringLiteral("Ja:\tBeenden mit Standardwerten im Konfigurationsfile"),
+                       QStringLiteral("Abbrechen:\tBeenden ohne Änderung des Konfigurationsfile"),
+                       QStringLiteral("Ignorieren:\tWeiter mit Standards für falsche Angaben")}
+        .join(QStringLiteral("\r\n"));
+}
+
+int Config::write() {
+    IniFile ini;
+    if (const auto bytes = fs_.readAll(path())) ini.load(text::decode(*bytes));
+    const AppState& st = state_;
+    const PreviewContext& cur = st.slot(st.curPrev);
+    auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
+
+    ini.set("common", "ignore", 0);
+    ini.set("common", QStringLiteral("inidev"), st.dev);
+    ini.set("common", QStringLiteral("editor"), devForm(st.editor));
+    ini.set("common", "anzprev", st.anzPrev);
+    ini.set("common", "imagesize", st.imageSize);
+    ini.set("common", "mainx", st.mainx);
+    ini.set("common", "mainy", st.mainy);
+    ini.set("common", "aboutx", st.aboutx);
+    ini.set("common", "abouty", st.abouty);
+
+    ini.set("frg", QStringLiteral("admin"), devForm(st.adminDir));
+    ini.set("frg", QStringLiteral("frgdir"), devForm(cur.frgDir.toLower()));
+    ini.set("frg", QStringLiteral("regfile"), devForm(st.regFile.toLower()));
+    ini.set("frg", QStringLiteral("keyfile"), devForm(st.keyFile.toLower()));
+
+    ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.picTree));
+    ini.set("pic", QStringLiteral("picdir"), st.aliases.aliasFormLongest(cur.picDir));
+    ini.set("pic", QStringLiteral("alias"), st.aliasString);
+    for (int i = 0; i < st.aliases.count(); ++i)
+        ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
+
+    if (!st.bildeditor.isEmpty())
+        ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
+    return text::writeLines(fs_, path(), text::splitLines(ini.save()));
+}
+
+} // namespace zv

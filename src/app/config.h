@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "platform/file_system.h"
+
+#include <QString>
+
+namespace zv {
+
+// Outcome of reading the configuration file: the wrong values, by key name.
+struct ConfigCheck {
+    int errorCount = 0;
+    QString errorList; // key (or alias) names, each followed by one blank
+    bool fileExists = false;
+    QString path;
+    int ioError = 0; // making the admin directory failed with this code
+};
+
+// zentro.ini in the start directory: read once at start with every value checked, written at
+// shut-down. Keys are compared without regard to case; writing replaces a key in place, adds
+// a new key at the end of its section, and keeps keys and comments the program does not know.
+class Config {
+public:
+    Config(AppState& state, FileSystem& fs)
+        : state_(state)
+        , fs_(fs) {}
+
+    QString path() const { return state_.runDir + QStringLiteral("\\zentro.ini"); }
+
+    // Fills the settings of the state (and slot 0's directories and the alias table).
+    ConfigCheck read();
+    // Returns 0 or an errno-style code; the old file stays when writing fails.
+    int write();
+
+    // The five-line question shown when values were wrong.
+    static QString errorQuestion(const ConfigCheck& check);
+
+    // The text editor used when the file names none: the first of the usual Linux editors
+    // found on this machine, as a logical path; the Windows default when none is found.
+    static QString defaultEditor(const DriveMap& drives);
+    static const QString kWindowsEditor;
+
+private:
+    AppState& state_;
+    FileSystem& fs_;
+};
+
+} // namespace zv

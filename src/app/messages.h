@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "platform/desktop.h"
+
+#include <QString>
+
+namespace zv {
+
+// The one message routine and the small shared conversions and program start.
+class Messages {
+public:
+    Messages(AppState& state, Desktop& desktop)
+        : state_(state)
+        , desktop_(desktop) {}
+
+    // Shows procName and text; lets the user silence further non-stoppable messages; a
+    // stoppable message offers Abbrechen, which sets the stop flag.
+    void reportError(const QString& procName, const QString& text, bool stoppable = false);
+
+    // A modal question with busy set for its duration.
+    Button ask(MsgType type, const QString& text, const Buttons& buttons);
+
+    // The decimal value of text, or -1 after reporting a text that is not a number.
+    int strToIntChecked(const QString& text);
+
+    // Starts a command line of at most 254 characters without waiting; a longer one raises
+    // the range error. Failures are reported; returns whether the program started.
+    bool wexec(const QString& commandLine, bool show);
+
+private:
+    AppState& state_;
+    Desktop& desktop_;
+};
+
+// Splits c:\a\b.jpg into dir c:\a and name b.jpg. False (and both unchanged) when there is no
+// backslash after the first character or nothing follows the last one.
+bool splitPath(const QString& path, QString& name, QString& dir);
+
+} // namespace zv

@@ -1,0 +1,64 @@
+#include "app/ui/program.h"
+
+#include "app/ui/tfoto.h"
+#include "fileops/ui/tfotren.h"
+#include "registration/ui/tsout.h"
+#include "windows/tformjpg.h"
+#include "windows/tsimg.h"
+
+namespace zv {
+
+Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDir, bool isScripted)
+    : drives(driveMap)
+    , fs(drives)
+    , desktop(desk)
+    , messages(state, desktop)
+    , boundary(state, desktop)
+    , scripted(isScripted) {
+    fs.setCurrentDir(startDir);
+    for (auto& p : pictures_)
+        p = std::make_unique<PictureList>();
+}
+
+Program::~Program() = default;
+
+void Program::startUp() {
+    foto_ = std::make_unique<TFoto>(*this);
+    for (int i = 0; i < kSlotCount; ++i) {
+        state.creatingSlot = i;
+        jpg_[size_t(i)] = new TFormJPG(*this, foto_.get());
+        state.slot(i).scaleIndex = 2;
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        state.creatingSlot = i;
+        sout_[size_t(i)] = new TSout(*this, foto_.get());
+        sout_[size_t(i)]->hide();
+        sout_[size_t(i)]->setTag(i);
+        simg_[size_t(i)] = new TSimg(*this, foto_.get());
+        simg_[size_t(i)]->hide();
+        simg_[size_t(i)]->setTag(i);
+    }
+    state.creatingSlot = 0;
+    fotren_ = new TFotren(*this, foto_.get());
+    fotren_->hide();
+    if (!state.terminated) foto_->show();
+}
+
+PictureList& Program::pics(int slot) {
+    return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+}
+
+TFormJPG& Program::jpg(int slot) {
+    return *jpg_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+}
+TSout& Program::sout(int slot) {
+    return *sout_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+}
+TSimg& Program::simg(int slot) {
+    return *simg_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+}
+bool Program::hasSimg(int slot) const {
+    return slot >= 0 && slot < kSlotCount && simg_[size_t(slot)] != nullptr;
+}
+
+} // namespace zv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "app/error_boundary.h"
+#include "app/messages.h"
+#include "catalogue/picture_list.h"
+#include "platform/desktop.h"
+#include "platform/drive_map.h"
+#include "platform/file_system.h"
+
+#include <array>
+#include <memory>
+
+namespace zv {
+
+class TFoto;
+class TAboutBox;
+class TFormJPG;
+class TSout;
+class TSimg;
+class TFotren;
+
+// The running program: its state, its services and its windows. Everything that needs the
+// program-wide state gets this object; there are no globals.
+class Program {
+public:
+    // startDir is the logical start directory; scripted runs drive the aux cycle themselves.
+    Program(const DriveMap& drives, Desktop& desktop, const QString& startDir, bool scripted);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Creates the main window and then the windows of the 16 slots and the rename window,
+    // in the order the slots' windows rely on.
+    void startUp();
+
+    AppState state;
+    DriveMap drives;
+    FileSystem fs;
+    Desktop& desktop;
+    Messages messages;
+    ErrorBoundary boundary;
+    const bool scripted;
+
+    PictureList& pics(int slot);
+    TFoto& foto() { return *main_; }
+    // Called first by the main window's constructor, so that what it calls can reach it.
+    void attachMainWindow(TFoto* main) { main_ = main; }
+    TFormJPG& jpg(int slot);
+    TSout& sout(int slot);
+    TSimg& simg(int slot);
+    bool hasSimg(int slot) const;
+    TFotren& fotren() { return *fotren_; }
+
+private:
+    std::array<std::unique_ptr<PictureList>, kSlotCount> pictures_;
+    std::unique_ptr<TFoto> foto_;
+    TFoto* main_ = nullptr;
+    std::array<TFormJPG*, kSlotCount> jpg_{};
+    std::array<TSout*, kSlotCount> sout_{};
+    std::array<TSimg*, kSlotCount> simg_{};
+    TFotren* fotren_ = nullptr;
+};
+
+} // namespace zv

@@ -1,0 +1,396 @@
+#include "app/ui/tfoto.h"
+
+#include "app/config.h"
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/taboutbox.h"
+#include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/preview_files.h"
+#include "platform/logical_path.h"
+#include "preview/ui/preview_state.h"
+#include "registration/ui/tsout.h"
+#include "windows/tformjpg.h"
+#include "windows/tsimg.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+
+namespace zv {
+
+namespace {
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kGrey(128, 128, 128);
+const QColor kFuchsia(255, 0, 255);
+const QColor kOlive(128, 128, 0);
+const QString kTitle = QStringLiteral("Zentrovia   V6.1");
+QString quoted(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+} // namespace
+
+TFoto::TFoto(Program& program)
+    : QMainWindow(nullptr)
+    , program_(program)
+    , state_(program.state)
+    , aux_(program.state, program.messages, *this) {
+    program.attachMainWindow(this);
+    setObjectName(QStringLiteral("TFoto"));
+    setWindowTitle(kTitle + QLatin1Char(' '));
+    setMinimumSize(370, 400);
+    setMaximumHeight(800);
+    buildMenu();
+    buildPanels();
+
+    // 1-4: start directory, screen, drive prefix.
+    state_.initPending = true;
+    QString runDir = program.fs.currentDir().toLower();
+    if (runDir.endsWith(QLatin1Char('\\'))) runDir.chop(1);
+    state_.runDir = runDir;
+    state_.exitFlag = false;
+    const QSize screen = program.desktop.screenSize();
+    state_.screenWidthLimit = screen.width() * 9 / 10;
+    state_.screenHeight = screen.height();
+    state_.dev = runDir.left(2);
+    // 5-7
+    about_ = new TAboutBox(this);
+    about_->hide();
+    state_.auxPhase = 0;
+    beenden_->setText(QStringLiteral("Zentrovia  beenden"));
+    prevListBox_->show();
+    // 8: the template slot label only lends its properties.
+    prevlab_->hide();
+    // 10-12
+    state_.resetSlots();
+    for (QComboBox* box : rangeBoxes_)
+        box->clear();
+    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
+        box->clear();
+    upDownDay_->setValue(0);
+    // 13: in scripted runs the scenario drives the ticks.
+    connect(&auxTimer_, &QTimer::timeout, this, [this] { auxTick(); });
+    auxTimer_.setInterval(5);
+    if (!program.scripted) auxTimer_.start();
+    // 14-16
+    state_.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    state_.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
+    readConfig();
+    if (program.fs.dirExists(state_.adminDir)) {
+        const QString fky = state_.adminDir + QStringLiteral("fky");
+        const QString frglist = state_.adminDir + QStringLiteral("frglist");
+        for (const QString& dir : {fky, frglist}) {
+            if (program.fs.dirExists(dir)) continue;
+            if (const int code = program.fs.makeDir(dir))
+                program.boundary.run([code] { throw IoError(code, QStringLiteral("mkdir")); });
+        }
+        state_.keyFile = fky + QStringLiteral("\\zentro.fky");
+        state_.frgListFile = frglist + QStringLiteral("\\frglist.txt");
+    }
+    // 17: aliases, and the preview list starts with the standard preview file.
+    refreshAliasBox(program_);
+    prevListBox_->clear();
+    if (!state_.regFile.isEmpty()) prevListBox_->addItem(state_.regFile);
+    if (state_.screenHeight < maximumHeight()) setMaximumHeight(state_.screenHeight);
+    // 18: slideshow interval and scale captions.
+    slideTimer_.setInterval(3000);
+    showSlideState();
+    // 19-21
+    buildSlotLabels();
+    buildRuntimeCombos();
+    for (QComboBox* box : {rglevelbox_, shwlevelbox_})
+        for (int level = 1; level <= 5; ++level)
+            box->addItem(QString::number(level));
+    shwlevelbox_->addItem(QString());
+    // 22
+    about_->setDirectories(state_.runDir, state_.adminDir, state_.picTree);
+    about_->hide();
+}
+
+TFoto::~TFoto() = default;
+
+ClickLabel* TFoto::slotLabel(int i) {
+    return slotLabels_[size_t(checkedIndex(i, 1, kMaxUsableSlots, "slot label"))];
+}
+
+QComboBox* TFoto::pathBox(int slot) {
+    return pathBoxes_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+}
+
+void TFoto::auxTick() {
+    aux_.tick();
+}
+
+void TFoto::initFun() {
+    upDownYear_->setValue(2000);
+    upDownMonth_->setValue(6);
+    upDownDay_->setValue(15);
+    for (int i = 1; i <= state_.anzPrev; ++i)
+        for (QComboBox* box : {keyselectbox_, shwkeybox_, pathBox(i), rgKeybox_, andkeybox_,
+                               shwlevelbox_, rglevelbox_})
+            box->setCurrentText(QString());
+    state_.busy = false;
+    for (QComboBox* box : {pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
+        box->setCurrentIndex(-1);
+        box->setCurrentText(QString());
+    }
+    for (int i = 1; i <= state_.anzPrev; ++i)
+        program_.pics(i).clearShown();
+    move(state_.mainx, state_.mainy);
+    about_->move(state_.aboutx, state_.abouty);
+    state_.creatingSlot = 0;
+    program_.pics(state_.curPrev).previewFilePath =
+        paths::rerootAdmin(state_.regFile, state_.adminDir);
+    refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
+    state_.initPending = false;
+    about_->hide();
+}
+
+void TFoto::setTitles(int s) {
+    if (!program_.hasSimg(0)) return;
+    if (s < 0) {
+        setWindowTitle(kTitle + QLatin1Char(' '));
+        return;
+    }
+    PictureList& pics = program_.pics(s);
+    const QString& name = pics.previewName;
+    QString picture = lpath::fileName(pics.currentPicturePath);
+    if (!picture.isEmpty() && state_.lastExamined)
+        picture +=
+            QStringLiteral(" (%1/%2)")
+                .arg(state_.lastExamined->size)
+                .arg(state_.lastExamined->modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    setWindowTitle(kTitle + (s != 0 ? QStringLiteral(" - %1").arg(s) : QString()) +
+                   QStringLiteral(" : ") + name);
+    const QString pictureTitle = picture + QStringLiteral(" - %1").arg(s);
+    program_.jpg(s).setWindowTitle(pictureTitle);
+    program_.jpg(s).lastTitle = pictureTitle;
+    TSout& data = program_.sout(s);
+    if (data.isVisible())
+        data.setWindowTitle(s != 0 ? QStringLiteral("RegData %1 - %2").arg(s).arg(name) : name);
+    TSimg& preview = program_.simg(s);
+    if (preview.isVisible())
+        preview.setWindowTitle(s != 0 ? QStringLiteral("%1 - %2").arg(s).arg(name) : name);
+}
+
+void TFoto::showCount(int a, int b, int c) {
+    QString caption;
+    if (a >= 0) caption += QString::number(a);
+    if (b >= 0) caption += QLatin1Char('/') + QString::number(b);
+    if (c >= 0) {
+        caption += QStringLiteral(" %1 ").arg(c);
+    } else {
+        const int changes = state_.curPrev >= 1 ? program_.pics(state_.curPrev).changes : 0;
+        caption += QStringLiteral("  >%1<").arg(changes);
+    }
+    countLabel_->setText(caption);
+    state_.slot(state_.curPrev).countText = caption;
+}
+
+void TFoto::rememberWindowPositions() {
+    state_.mainx = x();
+    state_.mainy = y();
+    if (about_->isVisible()) {
+        state_.aboutx = about_->x();
+        state_.abouty = about_->y();
+    }
+}
+
+void TFoto::colourSlotLabels() {
+    if (prevStateRefreshing) return;
+    for (int i = 1; i <= state_.anzPrev; ++i) {
+        ClickLabel* l = slotLabel(i);
+        if (state_.slot(i).inUse) {
+            const QString& name = program_.pics(i).previewName;
+            l->setToolTip(name.isEmpty() ? QStringLiteral("Vorschau %1").arg(i)
+                                         : QStringLiteral("Vorschau %1: %2").arg(i).arg(name));
+            l->setColours(Qt::white, i == state_.curPrev ? kRed : kBlue);
+        } else {
+            l->setColours(kGrey, Qt::white);
+            l->setToolTip(QStringLiteral("Vorschau %1").arg(i));
+        }
+    }
+}
+
+void TFoto::followMainWindowState() {
+    const bool minimised = isMinimized();
+    auto follow = [minimised](QWidget* w) {
+        // Changing only the minimised bit never shows a hidden window.
+        w->setWindowState(minimised ? (w->windowState() | Qt::WindowMinimized)
+                                    : (w->windowState() & ~Qt::WindowMinimized));
+    };
+    follow(about_);
+    for (int i = 1; i <= state_.anzPrev; ++i) {
+        follow(&program_.simg(i));
+        follow(&program_.sout(i));
+    }
+}
+
+void TFoto::colourStopLabel() {
+    if (state_.stopFlag)
+        stoplab_->setColours(Qt::white, kRed);
+    else
+        stoplab_->setColours(kGrey, Qt::white);
+}
+
+void TFoto::colourIndicatorLabels() {
+    if (state_.curPrev <= 0 || prevStateRefreshing) return;
+    const bool used = state_.slot(state_.curPrev).inUse;
+    if (used && state_.showPreview(state_.curPrev))
+        miniLab_->setColours(Qt::white, kRed);
+    else
+        miniLab_->setColours(kFuchsia, Qt::white);
+    if (used && state_.showData(state_.curPrev))
+        dataLab_->setColours(Qt::white, kBlue);
+    else
+        dataLab_->setColours(kOlive, Qt::white);
+}
+
+bool TFoto::hasPendingWork() const {
+    return aux_.editPending();
+}
+
+void TFoto::readConfig() {
+    Config config(state_, program_.fs);
+    const ConfigCheck check = config.read();
+    if (check.ioError)
+        program_.boundary.run([&] { throw IoError(check.ioError, QStringLiteral("admin")); });
+    if (check.errorCount == 0) return;
+    const Button answer = program_.messages.ask(MsgType::Confirmation, Config::errorQuestion(check),
+                                                {Button::Yes, Button::Cancel, Button::Ignore});
+    // Ja writes the file with the replacement values at the close, Abbrechen leaves it alone;
+    // both close the program the ordinary way once its windows exist.
+    if (answer == Button::Yes || answer == Button::Cancel) {
+        saveConfig_->setChecked(answer == Button::Yes);
+        closeAfterCreation_ = true;
+    }
+}
+
+void TFoto::finishCreation() {
+    if (closeAfterCreation_) {
+        closeAfterCreation_ = false;
+        close();
+    }
+}
+
+void TFoto::selectAlias(int i) {
+    if (i >= 0 && i < aliasBox_->count())
+        aliasBox_->setCurrentRow(i);
+    else
+        aliasBox_->clearSelection();
+    state_.aliasBoxIndex = i >= 0 && i < aliasBox_->count() ? i : -1;
+}
+
+void TFoto::showSlideState() {
+    const int interval = slideTimer_.interval();
+    zyklabel_->setText(QStringLiteral("%1.%2 s").arg(interval / 1000).arg(interval % 1000 / 100));
+    static const char* const scales[5] = {"ww", "1:1", "1:2", "1:4", "1:8"};
+    scalelab_->setText(
+        QLatin1String(scales[std::clamp(state_.slot(state_.curPrev).scaleIndex, 0, 4)]));
+}
+
+void TFoto::layoutWidth() {
+    layoutSlotLabels(width());
+}
+
+bool TFoto::closeQuery() {
+    state_.busy = true;
+    program_.desktop.beep();
+    bool ok = true;
+    if (!state_.exitFlag)
+        ok = program_.desktop.messageBox(MsgType::Confirmation,
+                                         QStringLiteral("Zentrovia  beenden?"),
+                                         {Button::Yes, Button::No}) == Button::Yes;
+    state_.busy = false;
+    return ok;
+}
+
+void TFoto::closeHandler() {
+    for (int i = 1; i <= state_.anzPrev; ++i) {
+        if (!program_.hasSimg(i)) continue;
+        PictureList& pics = program_.pics(i);
+        if (pics.changes > 0) {
+            const Button b = program_.messages.ask(
+                MsgType::Confirmation,
+                QStringLiteral("Vorschau %1 enthält %2 Änderung(en): abspeichern?")
+                    .arg(i)
+                    .arg(pics.changes),
+                {Button::Yes, Button::No});
+            if (b == Button::Yes) regsaveAll(program_, i);
+        }
+        pics.changes = 0;
+    }
+    if (state_.saveConfigOnExit) {
+        if (const int code = Config(state_, program_.fs).write())
+            program_.boundary.run([code] { throw IoError(code, QStringLiteral("zentro.ini")); });
+    }
+    state_.exitFlag = true;
+    about_->hide();
+    state_.terminated = true;
+    auxTimer_.stop();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow()) w->hide();
+    QCoreApplication::quit();
+}
+
+void TFoto::closeEvent(QCloseEvent* event) {
+    if (state_.terminated) {
+        event->accept();
+        return;
+    }
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    closeHandler();
+    event->accept();
+}
+
+void TFoto::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        focusBox_->setFixedWidth(0);
+        if (focusBox_->isEnabled()) focusBox_->setFocus();
+    }
+}
+
+void TFoto::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+}
+
+void TFoto::beendenClick() {
+    state_.exitFlag = true;
+    close();
+}
+
+void TFoto::editConfigClick() {
+    state_.pendingEdit1 = quoted(state_.runDir + QStringLiteral("\\zentro.ini"));
+}
+
+void TFoto::editPreviewFileClick() {
+    QString file;
+    if (state_.curPrev != 0) {
+        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath, state_.adminDir);
+    } else {
+        const bool wasBusy = state_.busy;
+        state_.busy = true;
+        const auto chosen = program_.desktop.openFileDialog(
+            {QStringLiteral("SteuerFile auswählen"), QStringLiteral(".frg-Dateien|*.frg"),
+             state_.adminDir, QString(), QString()});
+        state_.busy = wasBusy;
+        file = chosen.value_or(QString());
+    }
+    state_.pendingEdit2 = quoted(file);
+}
+
+void TFoto::editOverviewFileClick() {
+    state_.pendingEdit2 = quoted(state_.frgListFile);
+}
+
+void TFoto::onlineHilfeClick() {
+    state_.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    program_.desktop.openHelp(state_.helpFile);
+}
+
+} // namespace zv

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "app/aux_cycle.h"
+#include "app/ui/click_label.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QSpinBox>
+#include <QTimer>
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace zv {
+
+class Program;
+class TAboutBox;
+
+// The main window: menu, file browser, lists, slot labels, date and filter panels, the
+// registration panel and the slideshow controls; it drives the aux cycle.
+class TFoto : public QMainWindow, public AuxJobs {
+    Q_OBJECT
+public:
+    explicit TFoto(Program& program);
+    ~TFoto() override;
+
+    // Window captions for slot s (s < 0: only the main caption, without a preview).
+    void setTitles(int s);
+    // The picture-count label: a, "/" b, then " " c " " or "  >" changes "<" for c < 0.
+    void showCount(int a, int b, int c);
+
+    void auxTick();
+    AuxCycle& auxCycle() { return aux_; }
+    TAboutBox& aboutBox() { return *about_; }
+
+    // Controls other windows and the engine work on.
+    ClickLabel* slotLabel(int i);
+    QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
+    QComboBox* rgKeybox() { return rgKeybox_; }
+    QComboBox* rglevelbox() { return rglevelbox_; }
+    QComboBox* keyselectbox() { return keyselectbox_; }
+    QComboBox* shwkeybox() { return shwkeybox_; }
+    QComboBox* andkeybox() { return andkeybox_; }
+    QComboBox* shwlevelbox() { return shwlevelbox_; }
+    QComboBox* regyearbox() { return regyearbox_; }
+    QComboBox* regmonthbox() { return regmonthbox_; }
+    QComboBox* regdaybox() { return regdaybox_; }
+    QSpinBox* upDownYear() { return upDownYear_; }
+    QSpinBox* upDownMonth() { return upDownMonth_; }
+    QSpinBox* upDownDay() { return upDownDay_; }
+    QListWidget* prevListBox() { return prevListBox_; }
+    QListWidget* aliasBox() { return aliasBox_; }
+    // Selects entry i of the alias box (none for -1).
+    void selectAlias(int i);
+    // The slideshow interval and scale captions for the current slot.
+    void showSlideState();
+    // Lays the main window out for its current width.
+    void layoutWidth();
+    QTimer& slideTimer() { return slideTimer_; }
+    QListWidget* fileBox() { return fileBox_; }
+    ClickLabel* takelabel() { return takelabel_; }
+    QAction* showKeysAndDateAction() { return showKeysAndDate_; }
+    QAction* saveConfigAction() { return saveConfig_; }
+
+    // AuxJobs
+    void initFun() override;
+    void rememberWindowPositions() override;
+    void colourSlotLabels() override;
+    void followMainWindowState() override;
+    void colourStopLabel() override;
+    void colourIndicatorLabels() override;
+    bool hasPendingWork() const override;
+
+    // Closes the window when the configuration question asked for it during creation.
+    void finishCreation();
+
+    // Set while refreshPrevState runs; aux phases 9 and 14 leave the labels alone then.
+    bool prevStateRefreshing = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildPanels();
+    void buildSlotLabels();
+    void buildRuntimeCombos();
+    void layoutSlotLabels(int width);
+
+    void readConfig();
+    bool closeQuery();
+    void closeHandler();
+    void beendenClick();
+    void editConfigClick();
+    void editPreviewFileClick();
+    void editOverviewFileClick();
+    void onlineHilfeClick();
+
+    Program& program_;
+    AppState& state_;
+    AuxCycle aux_;
+    QTimer auxTimer_;
+    QTimer slideTimer_;
+    // The configuration question asked for a close while the window was still being made.
+    bool closeAfterCreation_ = false;
+    TAboutBox* about_ = nullptr;
+
+    QAction* beenden_ = nullptr;
+    QAction* showKeysAndDate_ = nullptr;
+    QAction* saveConfig_ = nullptr;
+
+    ClickLabel* prevlab_ = nullptr; // design-time template of the slot labels
+    std::array<ClickLabel*, 16> slotLabels_{};
+    QWidget* prevPanel_ = nullptr;
+    QWidget* filePanel_ = nullptr;
+    ClickLabel* stoplab_ = nullptr;
+    ClickLabel* miniLab_ = nullptr;
+    ClickLabel* dataLab_ = nullptr;
+    ClickLabel* countLabel_ = nullptr;
+    ClickLabel* zyklabel_ = nullptr;
+    ClickLabel* scalelab_ = nullptr;
+    ClickLabel* takelabel_ = nullptr;
+    ClickLabel* adminlabel_ = nullptr;
+    ClickLabel* showFilterMode_ = nullptr;
+    ClickLabel* datefilterlab_ = nullptr;
+    QComboBox* focusBox_ = nullptr;
+    QComboBox* driveBox_ = nullptr;
+    QListWidget* dirBox_ = nullptr;
+    QListWidget* fileBox_ = nullptr;
+    QListWidget* aliasBox_ = nullptr;
+    QListWidget* prevListBox_ = nullptr;
+    QListWidget* frgListBox_ = nullptr;
+    QComboBox* regyearbox_ = nullptr;
+    QComboBox* regmonthbox_ = nullptr;
+    QComboBox* regdaybox_ = nullptr;
+    std::array<QComboBox*, 6> rangeBoxes_{}; // lw year, month, day; hi year, month, day
+    QSpinBox* upDownYear_ = nullptr;
+    QSpinBox* upDownMonth_ = nullptr;
+    QSpinBox* upDownDay_ = nullptr;
+
+    // Design-time templates and the run-time boxes that stand in for them.
+    QWidget* filterPanel_ = nullptr;
+    QWidget* dataPanel_ = nullptr;
+    QComboBox* tplKeyselectbox_ = nullptr;
+    QComboBox* tplShwkeybox_ = nullptr;
+    QComboBox* tplAndkeybox_ = nullptr;
+    QComboBox* tplRgKeybox_ = nullptr;
+    QComboBox* tplPicfilepathbox_ = nullptr;
+    QComboBox* tplRglevelbox_ = nullptr;
+    QComboBox* tplShwlevelbox_ = nullptr;
+    QComboBox* keyselectbox_ = nullptr;
+    QComboBox* shwkeybox_ = nullptr;
+    QComboBox* andkeybox_ = nullptr;
+    QComboBox* rgKeybox_ = nullptr;
+    QComboBox* rglevelbox_ = nullptr;
+    QComboBox* shwlevelbox_ = nullptr;
+    std::array<QComboBox*, 16> pathBoxes_{};
+};
+
+} // namespace zv

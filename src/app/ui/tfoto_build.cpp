@@ -1,0 +1,333 @@
+// Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
+#include "app/ui/program.h"
+#include "app/ui/taboutbox.h"
+#include "app/ui/tfoto.h"
+
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace zv {
+
+namespace {
+
+const QColor kAqua(0, 255, 255);
+const QColor kGrey(128, 128, 128);
+const QColor kTeal(0, 128, 128);
+
+QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    w->setAutoFillBackground(true);
+    return w;
+}
+
+ClickLabel* label(const QString& name, const QString& caption, QWidget* parent, QRect geometry,
+                  const QString& hint = QString()) {
+    auto* l = new ClickLabel(name, caption, parent);
+    l->setGeometry(geometry);
+    if (!hint.isEmpty()) l->setToolTip(hint);
+    return l;
+}
+
+QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool editable,
+                 const QString& hint = QString()) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setGeometry(geometry);
+    c->setEditable(editable);
+    if (!hint.isEmpty()) c->setToolTip(hint);
+    return c;
+}
+
+QListWidget* list(const QString& name, QWidget* parent, QRect geometry, const QString& hint) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setToolTip(hint);
+    return l;
+}
+
+QSpinBox* upDown(const QString& name, QWidget* parent, QRect geometry, int lo, int hi, int pos) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setGeometry(geometry);
+    s->setRange(lo, hi);
+    s->setValue(pos);
+    s->setWrapping(false);
+    return s;
+}
+
+} // namespace
+
+void TFoto::buildMenu() {
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+    QMenu* anwendung = menuBar()->addMenu(QStringLiteral("Anwendung     "));
+    anwendung->setObjectName(QStringLiteral("Anwendung1"));
+    anwendung->addSeparator();
+    beenden_ = add(anwendung, QStringLiteral("Beenden1"), QStringLiteral("Beenden"));
+    connect(beenden_, &QAction::triggered, this, [this] { beendenClick(); });
+
+    QMenu* fileDaten = menuBar()->addMenu(QStringLiteral("FileDaten   "));
+    fileDaten->setObjectName(QStringLiteral("FileDaten1"));
+    connect(add(fileDaten, QStringLiteral("KonfigurationsFileeditieren1"),
+                QStringLiteral("KonfigurationsFile editieren")),
+            &QAction::triggered, this, [this] { editConfigClick(); });
+    connect(add(fileDaten, QStringLiteral("VorschauSteuerFileeditieren1"),
+                QStringLiteral("Vorschau-SteuerFile editieren")),
+            &QAction::triggered, this, [this] { editPreviewFileClick(); });
+    connect(add(fileDaten, QStringLiteral("FRGUebersichtsFileeditieren1"),
+                QStringLiteral("FRG-ÜbersichtsFile editieren")),
+            &QAction::triggered, this, [this] { editOverviewFileClick(); });
+    add(fileDaten, QStringLiteral("KeyFileeditieren1"), QStringLiteral("Key-File editieren"));
+    add(fileDaten, QStringLiteral("SaveKeystoFile1"), QStringLiteral("Keys in File abspeichern"));
+    add(fileDaten, QStringLiteral("LoadKeysfromFile1"), QStringLiteral("Keys von File laden"));
+    add(fileDaten, QStringLiteral("AddKeysfromFile1"), QStringLiteral("Keys von File hinzufügen"));
+
+    QMenu* optionen = menuBar()->addMenu(QStringLiteral("Optionen   "));
+    optionen->setObjectName(QStringLiteral("Optionen1"));
+    showKeysAndDate_ = add(optionen, QStringLiteral("Showkeysanddate"),
+                           QStringLiteral("Registrierungsdaten im Bild anzeigen"));
+    saveConfig_ = add(optionen, QStringLiteral("KonfigurierungsdatenbeiBeendigungabspeichern1"),
+                      QStringLiteral("Konfigurierungsdaten bei Beendigung abspeichern"));
+    for (QAction* option : {showKeysAndDate_, saveConfig_}) {
+        option->setCheckable(true);
+        option->setChecked(true);
+    }
+    connect(showKeysAndDate_, &QAction::toggled, this,
+            [this](bool on) { state_.showKeysAndDate = on; });
+    connect(saveConfig_, &QAction::toggled, this,
+            [this](bool on) { state_.saveConfigOnExit = on; });
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe     "));
+    hilfe->setObjectName(QStringLiteral("Hilfe1"));
+    connect(add(hilfe, QStringLiteral("ProductInfo1"), QStringLiteral("Product Info ")),
+            &QAction::triggered, this, [this] { about_->show(); });
+    connect(add(hilfe, QStringLiteral("OnlineHilfe1"), QStringLiteral("Online Hilfe")),
+            &QAction::triggered, this, [this] { onlineHilfeClick(); });
+}
+
+void TFoto::buildPanels() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("ClientPanel"));
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+
+    // Admin part: file browser and the three lists.
+    QWidget* admin = panel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
+    admin->setMinimumHeight(161);
+    admin->setPalette(QPalette(Qt::white));
+    column->addWidget(admin);
+    QWidget* browser = panel(QStringLiteral("FileBrowserPanel"), admin, {0, 0, 370, 90});
+    QWidget* drivePanel = panel(QStringLiteral("DrivePanel"), browser, {0, 0, 370, 30});
+    driveBox_ = combo(QStringLiteral("DriveBox"), drivePanel, {5, 4, 110, 22}, false);
+    adminlabel_ = label(QStringLiteral("adminlabel"), QStringLiteral("SteuerDaten"), drivePanel,
+                        {130, 6, 74, 18});
+    showFilterMode_ = label(QStringLiteral("ShowFilterMode"), QStringLiteral("Filter"), drivePanel,
+                            {222, 6, 148, 18}, QStringLiteral("mit/ohne Filterung"));
+    QWidget* dirFile = panel(QStringLiteral("DirFilePanel"), browser, {0, 30, 370, 56});
+    dirBox_ = list(QStringLiteral("DirBox"), dirFile, {0, 0, 182, 52},
+                   QStringLiteral("aktueller Directory-Baum"));
+    fileBox_ = list(QStringLiteral("FileBox"), dirFile, {188, 0, 182, 52},
+                    QStringLiteral("Files in aktueller Directory"));
+    fileBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    QWidget* listPanel = panel(QStringLiteral("ListPanel"), admin, {0, 91, 370, 70});
+    label(QStringLiteral("aliaslistlabel"), QStringLiteral("Aliasliste"), listPanel,
+          {5, 0, 118, 16});
+    label(QStringLiteral("prevlistlabel"), QStringLiteral("Vorschauliste"), listPanel,
+          {128, 0, 118, 16});
+    label(QStringLiteral("frglistlabel"), QStringLiteral("Übersichtsliste"), listPanel,
+          {251, 0, 118, 16});
+    aliasBox_ =
+        list(QStringLiteral("AliasBox"), listPanel, {0, 17, 370, 53}, QStringLiteral("AliasListe"));
+    prevListBox_ = list(QStringLiteral("prevListBox"), listPanel, {0, 17, 370, 53},
+                        QStringLiteral("VorschauListe"));
+    frgListBox_ = list(QStringLiteral("frgListBox"), listPanel, {0, 17, 370, 53},
+                       QStringLiteral("Vorschau-ÜbersichtsListe"));
+    aliasBox_->hide();
+    connect(aliasBox_, &QListWidget::currentRowChanged, this,
+            [this](int row) { state_.aliasBoxIndex = row; });
+    frgListBox_->hide();
+
+    // File panel: search panel (date and filter), data panel and count panel.
+    filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
+    filePanel_->setMinimumHeight(77 + 50 + 50 + 22 + 2);
+    column->addWidget(filePanel_);
+    QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
+    QWidget* date = panel(QStringLiteral("DatePanel"), search, {0, 0, 370, 77});
+    prevPanel_ = panel(QStringLiteral("PrevPanel"), date, {0, 0, 370, 20});
+    prevPanel_->setPalette(QPalette(kGrey));
+    prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
+    prevlab_->setAlignment(Qt::AlignCenter);
+    datefilterlab_ = label(QStringLiteral("datefilterlab"), QStringLiteral("DatumFilter"), date,
+                           {4, 22, 70, 16});
+    const QStringList rowNames[3] = {
+        {QStringLiteral("showyearlwbox"), QStringLiteral("showmonthlwbox"),
+         QStringLiteral("showdaylwbox")},
+        {QStringLiteral("showyearhibox"), QStringLiteral("showmonthhibox"),
+         QStringLiteral("showdayhibox")},
+        {QStringLiteral("regyearbox"), QStringLiteral("regmonthbox"), QStringLiteral("regdaybox")}};
+    const QStringList rowHints[3] = {
+        {QStringLiteral("Anfangsdatum-Jahr"), QStringLiteral("Anfangsdatum-Monat"),
+         QStringLiteral("Anfangsdatum-Tag")},
+        {QStringLiteral("Enddatum-Jahr"), QStringLiteral("Enddatum-Monat"),
+         QStringLiteral("Enddatum-Tag")},
+        {QStringLiteral("Registrierungsdatum-Jahr"), QStringLiteral("Registrierungsdatum-Monat"),
+         QStringLiteral("Registrierungsdatum-Tag")}};
+    const QString rowLabels[3] = {QStringLiteral("showlwdatelab"), QStringLiteral("showhidatelab"),
+                                  QStringLiteral("showregdatelab")};
+    std::array<QComboBox*, 9> dateBoxes{};
+    for (int r = 0; r < 3; ++r) {
+        const int y = 22 + r * 18;
+        label(rowLabels[r], QStringLiteral(">"), date, {78, y, 10, 16},
+              QStringLiteral("LBClick: akt. Datum; RBClick: letztes Datum"));
+        const int widths[3] = {48, 42, 32};
+        int x = 90;
+        for (int c = 0; c < 3; ++c) {
+            dateBoxes[size_t(r * 3 + c)] =
+                combo(rowNames[r][c], date, {x, y, widths[c], 17}, true, rowHints[r][c]);
+            x += widths[c] + 2;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        rangeBoxes_[size_t(i)] = dateBoxes[size_t(i)];
+    regyearbox_ = dateBoxes[6];
+    regmonthbox_ = dateBoxes[7];
+    regdaybox_ = dateBoxes[8];
+    label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {222, 22, 60, 16});
+    upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {222, 40, 20, 34}, 1900, 2050, 2000);
+    upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {244, 40, 20, 34}, 0, 11, 5);
+    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {266, 40, 20, 34}, 0, 31, 31);
+    miniLab_ = label(QStringLiteral("MiniLab"), QStringLiteral("Mini"), date, {292, 40, 36, 16},
+                     QStringLiteral("Miniaturen-Fenster anzeigen"));
+    dataLab_ = label(QStringLiteral("DataLab"), QStringLiteral("Data"), date, {330, 40, 36, 16},
+                     QStringLiteral("RegData-Fenster anzeigen"));
+    stoplab_ = label(QStringLiteral("stoplab"), QStringLiteral("stop"), date, {292, 58, 74, 16},
+                     QStringLiteral("Abläufe stoppen"));
+
+    filterPanel_ = panel(QStringLiteral("FilterPanel"), search, {0, 77, 370, 50});
+    label(QStringLiteral("keyfilterlab"), QStringLiteral("KeyFilter"), filterPanel_,
+          {3, 4, 50, 16});
+    tplShwkeybox_ = combo(QStringLiteral("shwkeybox"), filterPanel_, {56, 2, 150, 21}, true);
+    label(QStringLiteral("levelfilterlab"), QStringLiteral("LevelFilter"), filterPanel_,
+          {210, 4, 60, 16});
+    tplShwlevelbox_ = combo(QStringLiteral("shwlevelbox"), filterPanel_, {320, 2, 45, 21}, false);
+    label(QStringLiteral("and1label"), QStringLiteral("and"), filterPanel_, {3, 28, 50, 16});
+    tplAndkeybox_ = combo(QStringLiteral("andkeybox"), filterPanel_, {56, 25, 150, 21}, true);
+    label(QStringLiteral("reglevellab"), QStringLiteral(" reg level"), filterPanel_,
+          {127, 4, 50, 16});
+    tplRglevelbox_ = combo(QStringLiteral("rglevelbox"), filterPanel_, {181, 2, 45, 21}, false);
+    takelabel_ = label(QStringLiteral("takelabel"), QStringLiteral("speichern"), filterPanel_,
+                       {3, 4, 120, 16});
+    label(QStringLiteral("regkeylab"), QStringLiteral("keys"), filterPanel_, {210, 28, 30, 16});
+    tplKeyselectbox_ =
+        combo(QStringLiteral("keyselectbox"), filterPanel_, {242, 25, 123, 21}, false);
+
+    dataPanel_ = panel(QStringLiteral("DataPanel"), filePanel_, {0, 128, 370, 50});
+    label(QStringLiteral("path1"), QStringLiteral(" path"), dataPanel_, {2, 4, 36, 16});
+    tplPicfilepathbox_ =
+        combo(QStringLiteral("picfilepathbox"), dataPanel_, {40, 2, 328, 21}, true);
+    label(QStringLiteral("keys1"), QStringLiteral(" keys"), dataPanel_, {2, 27, 36, 16});
+    tplRgKeybox_ = combo(QStringLiteral("rgKeybox"), dataPanel_, {40, 25, 328, 21}, true);
+
+    QWidget* count = panel(QStringLiteral("CountPanel"), filePanel_, {0, 179, 370, 22});
+    countLabel_ = label(QStringLiteral("countlabel"), QString(), count, {4, 3, 110, 16});
+    zyklabel_ = label(QStringLiteral("zyklabel"), QStringLiteral("0.1 s"), count, {116, 3, 40, 16},
+                      QStringLiteral("Slideshow Intervall"));
+    scalelab_ = label(QStringLiteral("scalelab"), QStringLiteral("1:2"), count, {158, 3, 30, 16},
+                      QStringLiteral("Skalierung"));
+    QWidget* arrows = panel(QStringLiteral("ArrowPanel"), count, {190, 1, 175, 20});
+    const char* const names[7] = {"beglabel",  "downlabel", "lastlabel", "pauselabel",
+                                  "nextlabel", "uplabel",   "endlabel"};
+    const char* const captions[7] = {"I<", "<<", "<", "o", ">", ">>", ">I"};
+    const char* const hints[7] = {"An den Anfang gehen", "zyklisch rückwärts", "eins rückwärts",
+                                  "Stehenbleiben",       "eins vorwärts",      "zyklisch vorwärts",
+                                  "An das Ende gehen"};
+    for (int i = 0; i < 7; ++i) {
+        ClickLabel* a = label(QLatin1String(names[i]), QLatin1String(captions[i]), arrows,
+                              {i * 25, 1, 23, 18}, QString::fromUtf8(hints[i]));
+        a->setAlignment(Qt::AlignCenter);
+        a->setColours(kAqua, Qt::black);
+    }
+
+    focusBox_ = combo(QStringLiteral("FocusBox"), central, {0, 0, 0, 0}, false);
+    focusBox_->setFixedWidth(0);
+    focusBox_->lower();
+    (void)kTeal;
+}
+
+void TFoto::buildSlotLabels() {
+    for (int i = 1; i <= kMaxUsableSlots; ++i) {
+        auto* l =
+            new ClickLabel(QStringLiteral("prevlab%1").arg(i), QString::number(i), prevPanel_);
+        l->setProperty("tag", i);
+        l->setAlignment(prevlab_->alignment());
+        l->setGeometry(0, prevlab_->y(), 20, prevlab_->height());
+        l->setColours(prevPanel_->palette().color(QPalette::Window),
+                      prevPanel_->palette().color(QPalette::Window));
+        l->setVisible(i <= state_.anzPrev);
+        slotLabels_[size_t(i)] = l;
+    }
+    layoutSlotLabels(width());
+}
+
+void TFoto::layoutSlotLabels(int w) {
+    const int each = std::max(1, w / std::max(1, state_.anzPrev));
+    for (int i = 1; i <= kMaxUsableSlots; ++i) {
+        ClickLabel* l = slotLabels_[size_t(i)];
+        l->setVisible(i <= state_.anzPrev);
+        l->setGeometry((i - 1) * each + 4, l->y(), each - 4, l->height());
+    }
+}
+
+void TFoto::buildRuntimeCombos() {
+    struct Spec {
+        QComboBox* tpl;
+        QComboBox** target;
+        const char* hint;
+    };
+    const Spec specs[] = {{tplKeyselectbox_, &keyselectbox_, "Key-Vorrat"},
+                          {tplShwkeybox_, &shwkeybox_, "Key-String"},
+                          {tplAndkeybox_, &andkeybox_, "Key-String"},
+                          {tplRgKeybox_, &rgKeybox_, "Key-String"},
+                          {tplRglevelbox_, &rglevelbox_, "Bildqualität"},
+                          {tplShwlevelbox_, &shwlevelbox_, "Bildqualität"}};
+    auto copy = [](QComboBox* tpl, const QString& name, const QString& hint) {
+        auto* c = new QComboBox(tpl->parentWidget());
+        c->setObjectName(name);
+        c->setEditable(tpl->isEditable());
+        c->setGeometry(tpl->geometry());
+        c->setFont(tpl->font());
+        c->setPalette(tpl->palette());
+        c->setProperty("tag", 1);
+        c->setToolTip(hint);
+        c->hide();
+        return c;
+    };
+    for (const Spec& s : specs)
+        *s.target = copy(s.tpl, s.tpl->objectName() + QLatin1Char('1'), QString::fromUtf8(s.hint));
+    for (int i = 0; i < kSlotCount; ++i) {
+        QComboBox* box = copy(tplPicfilepathbox_, QStringLiteral("picfilepathbox%1").arg(i),
+                              QStringLiteral("Bildfile-Pfad"));
+        box->setProperty("tag", i);
+        pathBoxes_[size_t(i)] = box;
+    }
+    rgKeybox_->setMaxVisibleItems(20);
+    keyselectbox_->setMaxVisibleItems(40);
+    // The run-time boxes that are always in use start visible; the key pool box and the
+    // registration key box appear with the first preview refresh.
+    for (QComboBox* c : {shwkeybox_, andkeybox_, rglevelbox_, shwlevelbox_})
+        c->show();
+    for (QComboBox* tpl : {tplKeyselectbox_, tplShwkeybox_, tplAndkeybox_, tplRgKeybox_,
+                           tplPicfilepathbox_, tplRglevelbox_, tplShwlevelbox_})
+        tpl->lower();
+}
+
+} // namespace zv

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+#include <QStringListModel>
+#include <deque>
+#include <memory>
+
+namespace zv {
+
+constexpr int kMaxThumbnails = 10000;
+
+// One thumbnail position of a preview (numbers 1..10000).
+struct ThumbRecord {
+    bool created = false;
+    bool deleted = false;
+    bool selected = false;
+    bool visible = false;
+    quint8 mark = 0; // modifier keys of the last left click: Shift 1, Alt 2, Ctrl 4
+    QString regString;
+    QString picturePath;
+    QColor frameColour{128, 128, 128};
+    QImage image;    // the picture at its cell size; null shows the placeholder
+    QRect imageRect; // inside the cell, may overhang it
+    QPoint cellPos;  // top left of the cell in the grid
+};
+
+// The picture list of one preview slot. The shown list is a QStringListModel so that the data
+// window's list view and the preview engine work on the same list, not on copies.
+class PictureList {
+public:
+    PictureList();
+
+    // Shown list: item k (from 0) is thumbnail k + 1.
+    QStringListModel& shownModel() { return *shown_; }
+    int shownCount() const { return shown_->rowCount(); }
+    QString shownAt(int i) const;
+    void appendShown(const QString& line);
+    void insertShown(int i, const QString& line);
+    void removeShown(int i);
+    void replaceShown(int i, const QString& line);
+    void clearShown();
+    int indexOfShown(const QString& line) const;
+    QStringList shownLines() const { return shown_->stringList(); }
+
+    // Range-checked thumbnail record 1..10000; records are allocated on first use.
+    ThumbRecord& thumb(int k);
+    int allocatedThumbs() const { return int(thumbs_.size()); }
+    void releaseThumbs() { thumbs_.clear(); }
+
+    QStringList source;    // candidate registration strings
+    QStringList fileLines; // raw lines of the preview file being read
+    QStringList scratch;   // lines of the preview file written last
+    QStringList undefinedPaths;
+    QStringList previewListCopy;
+    QStringList previewKeys;
+
+    int currentItem = -1; // index in the shown list; kept by the data window
+    int acceptedCount = 0;
+    int loadedCount = 0;
+    int createdCount = 0;
+    int deletedCount = 0;
+    int currentPicture = -1;
+    int changes = 0;
+    int pending = 0;
+    int seriesPos = 0;
+    int seriesEnd = 0;
+    int cursor = 0;
+    int positionCounter = 0;
+    int regRunState = 0;
+    int buildMode = 0;
+
+    QString previewFilePath;
+    QString pictureDir;
+    QString currentPicturePath;
+    QString previewName;
+
+private:
+    std::unique_ptr<QStringListModel> shown_;
+    std::deque<ThumbRecord> thumbs_; // growing keeps references to existing records valid
+};
+
+} // namespace zv

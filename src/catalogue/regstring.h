@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zv {
+
+// A registration string is one catalogue line per picture:
+//   path=<path>,keys=<keys>,lev=<level>,date=<date>
+// e.g. path=%fotos%\urlaub\img_0001.jpg,keys=:see:berg:,lev=3,date=2003sep20
+
+// jan .. dec, the month part of a date text (2003sep20).
+const QStringList& monthNames();
+
+// Value of a field such as "keys=" in a registration string: the text after the field name up
+// to the next comma. The field name counts only at the start of the line or directly after a
+// comma, so a path like d:\update=2\a.jpg is not mistaken for a "date=" field. A missing field
+// reads as empty; order and extra fields do not matter.
+QString regstringValue(const QString& fieldWithEquals, const QString& line);
+
+QString composeRegstring(const QString& path, const QString& keys, const QString& level,
+                         const QString& date);
+
+// False for a path that would break its catalogue line (comma, CR or LF in it).
+bool isStorablePath(const QString& path);
+
+// Line used when a directory is listed as a picture entry.
+QString directoryListingLine(const QString& path);
+
+// The program's checked text-to-number conversion: the number, or -1 after it has reported a
+// non-numeric text.
+using IntConversion = std::function<int(const QString&)>;
+
+// Sortable number of a date text: year*10000 + month*100 + day. Empty parts count 0, an unknown
+// month name counts 0 without a report; a non-numeric year or day enters as the -1 the
+// conversion returns. Without a conversion, a plain one (-1 on non-numeric text) is used.
+int dateVal(const QString& dateText, const IntConversion& toInt);
+
+// Index of a month abbreviation in monthNames(), -1 if it is none.
+int monthPosition(const QString& text);
+// Integer value of a year / day text, 0 for an empty text.
+int yearPosition(const QString& text, const IntConversion& toInt);
+int dayPosition(const QString& text, const IntConversion& toInt);
+
+} // namespace zv

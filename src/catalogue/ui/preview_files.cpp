@@ -1,0 +1,216 @@
+#include "catalogue/ui/preview_files.h"
+
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/preview_file.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "platform/logical_path.h"
+#include "platform/text_file.h"
+#include "preview/ui/preview_state.h"
+#include "registration/ui/tsout.h"
+#include "windows/tsimg.h"
+
+namespace zv {
+
+namespace {
+
+// The user's choice of pictures when some are marked.
+enum class Choice { All, Marked, Unmarked, None };
+
+Choice askChoice(Program& p, int marked) {
+    if (marked == 0) return Choice::All;
+    const QString text = QStringLiteral("Vorschau abspeichern (ausgewählt: %1)\r\n"
+                                        "Ja:\tAusgewählte Items abspeichern\r\n"
+                                        "Nein:\tNicht ausgewählte Items abspeichern\r\n"
+                                        "Alle:\tAlle Items abspeichern")
+                             .arg(marked);
+    switch (p.desktop.messageBox(MsgType::Confirmation, text,
+                                 {Button::Yes, Button::No, Button::Cancel, Button::All})) {
+    case Button::Yes:
+        return Choice::Marked;
+    case Button::No:
+        return Choice::Unmarked;
+    case Button::All:
+        return Choice::All;
+    default:
+        return Choice::None;
+    }
+}
+
+std::optional<QString> askName(Program& p, const QString& proposal) {
+    const QString caption = QStringLiteral("Registrierungsdaten abspeichern");
+    auto name = p.desktop.inputBox(caption, QStringLiteral("Neuer Vorschau-Name"), proposal);
+    if (name && !name->isEmpty()) return name;
+    name = p.desktop.inputBox(
+        caption, QStringLiteral("Name wird zur Erzeugung der Vorschau benötigt"), proposal);
+    if (name && !name->isEmpty()) return name;
+    return std::nullopt;
+}
+
+bool isMarked(PictureList& pics, int k) {
+    return k <= pics.allocatedThumbs() && pics.thumb(k).selected;
+}
+
+} // namespace
+
+void regloadClick(Program& p, int slot) {
+    AppState& st = p.state;
+    if (st.curPrev > 0 && st.renameVisible) return;
+    PictureList& pics = p.pics(slot);
+    const QString path = pics.previewFilePath;
+    if (st.regFile.isEmpty()) st.regFile = path;
+    const QString admin = adminDirFromPreviewPath(path);
+    if (!admin.isEmpty()) st.adminDir = admin;
+    int code = 0;
+    const auto lines = text::readLines(p.fs, path, &code);
+    if (!lines) throw IoError(code, QStringLiteral("read ") + path);
+    pics.fileLines = *lines;
+    if (lines->isEmpty()) return;
+    readPreviewLines(*lines, path, pics.previewName, pics.source);
+    p.foto().setTitles(slot);
+}
+
+void regsaveAll(Program& p, int slot) {
+    if (slot == 0) return;
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    PictureList& pics = p.pics(slot);
+    f.takelabel()->setColours(QColor(128, 128, 128), f.takelabel()->fontColour());
+
+    const QStringList shown = pics.shownLines();
+    pics.source = shown;
+    int marked = 0;
+    for (int k = 1; k <= shown.size(); ++k)
+        marked += isMarked(pics, k) ? 1 : 0;
+    if (!shown.isEmpty()) {
+        const QString first =
+            st.aliases.expandText(regstringValue(QStringLiteral("path="), shown.first()));
+        st.slot(slot).curPicDir = lpath::directory(first);
+    }
+
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const Choice choice = askChoice(p, marked);
+    std::optional<QString> name;
+    std::optional<QString> file;
+    if (choice != Choice::None) name = askName(p, pics.previewName);
+    if (name)
+        file = p.desktop.saveFileDialog(
+            {QStringLiteral("Registrierungsdaten abspeichern: Vorschau-File"),
+             QStringLiteral(".frg-Dateien|*.frg"), st.slot(slot).frgDir, pics.previewFilePath,
+             QString()});
+    if (!file) {
+        const Button close =
+            pics.previewName.isEmpty()
+                ? p.desktop.messageBox(MsgType::Confirmation,
+                                       QStringLiteral("Kein Vorschau-Name: Quit"), {Button::Yes})
+                : p.desktop.messageBox(MsgType::Confirmation,
+                                       QStringLiteral("Vorschau schliessen?"),
+                                       {Button::Yes, Button::No});
+        if (close == Button::Yes) closePreview(p, slot);
+        st.busy = wasBusy;
+        refreshPrevState(p, QStringLiteral("regsaveAll"));
+        return;
+    }
+
+    QStringList chosen;
+    for (int k = 1; k <= shown.size(); ++k) {
+        const bool m = isMarked(pics, k);
+        if (choice == Choice::All || (choice == Choice::Marked && m) ||
+            (choice == Choice::Unmarked && !m))
+            chosen << shown[k - 1];
+    }
+    const QStringList lines = composePreviewLines(*name, chosen);
+    QListWidget* scratch = p.sout(slot).tmpListBox();
+    scratch->clear();
+    scratch->addItems(lines);
+    pics.scratch = lines;
+    const QString fileName = withFrgExtension(*file);
+
+    // Written before anything refers to the new file: when writing fails the old file stays, the
+    // preview keeps its file, name and changes, and the user is told.
+    if (const int code = text::writeLines(p.fs, fileName, lines)) {
+        p.messages.reportError(QStringLiteral("regsaveAll"),
+                               QStringLiteral("Vorschau-File %1 nicht geschrieben (E/A-Fehler %2)")
+                                   .arg(fileName)
+                                   .arg(code));
+        st.busy = wasBusy;
+        refreshPrevState(p, QStringLiteral("regsaveAll"));
+        return;
+    }
+    pics.previewFilePath = fileName;
+    offerStandardPreview(p, slot, true, fileName);
+    pics.previewName = *name;
+    setCurPrev(p, slot, QStringLiteral("regsaveAll"));
+    f.setTitles(slot);
+    pics.changes = 0;
+    if (!st.keyPool.entries().isEmpty()) saveKeyFile(p);
+    st.busy = wasBusy;
+    refreshPrevState(p, QStringLiteral("regsaveAll"));
+}
+
+void closePreview(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    pics.seriesPos = 0;
+    pics.pending = 0;
+    pics.changes = 0;
+    pics.previewName.clear();
+    pics.previewFilePath.clear();
+    pics.source.clear();
+    p.simg(slot).hide();
+    p.sout(slot).hide();
+    pics.clearShown();
+    clearKeysHistory(p);
+    clearKeys(p);
+}
+
+void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
+    AppState& st = p.state;
+    if (path == st.regFile) return;
+    QListWidget* list = p.foto().prevListBox();
+    bool yes = list->count() <= 1;
+    if (ask) {
+        const int items = p.sout(slot).tmpListBox()->count() - 2;
+        yes = p.messages.ask(MsgType::Confirmation,
+                             QStringLiteral("%1 Item(s) abgespeichert für Vorschau %2\r\n"
+                                            "Vorschau %3 zur Standard-Vorschau machen?")
+                                 .arg(items)
+                                 .arg(slot)
+                                 .arg(path),
+                             {Button::Yes, Button::No}) == Button::Yes;
+    }
+    if (!yes) return;
+    list->clear();
+    list->addItem(path);
+    PictureList& pics = p.pics(slot);
+    pics.previewListCopy = {path};
+    st.regFile = path;
+    pics.previewFilePath = path;
+    list->setCurrentRow(0);
+}
+
+void saveKeyFile(Program& p) {
+    AppState& st = p.state;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto chosen = p.desktop.saveFileDialog(
+        {QStringLiteral("Registrierungsdaten abspeichern: Key-File"),
+         QStringLiteral(".fky-Dateien|*.fky"), st.adminDir + QStringLiteral("fky"),
+         lpath::fileName(paths::rerootAdmin(st.keyFile, st.adminDir)), QString()});
+    st.busy = wasBusy;
+    if (!chosen) return;
+    QString file = *chosen;
+    if (!file.contains(QLatin1String(".fky"))) file += QStringLiteral(".fky");
+    st.keyFile = file;
+    if (const int code = text::writeLines(p.fs, file, st.keyPool.entries())) {
+        p.messages.reportError(
+            QStringLiteral("saveKeyFile"),
+            QStringLiteral("Key-File %1 nicht geschrieben (E/A-Fehler %2)").arg(file).arg(code));
+        return;
+    }
+    st.keyPool.resetUpdateCount();
+}
+
+} // namespace zv

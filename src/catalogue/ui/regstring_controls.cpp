@@ -1,0 +1,178 @@
+#include "catalogue/ui/regstring_controls.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/key_text.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/alias_dialogs.h"
+#include "platform/logical_path.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace zv {
+
+namespace {
+
+void setBoxText(QComboBox* box, const QString& text) {
+    if (box->isEditable()) {
+        box->setEditText(text);
+    } else {
+        const int i = box->findText(text);
+        box->setCurrentIndex(i);
+    }
+}
+
+} // namespace
+
+QString compose_regstring(Program& p) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    const QString path = f.pathBox(st.curPrev)->currentText().toLower();
+    if (path.isEmpty()) return QString();
+    if (!isStorablePath(path)) {
+        // A comma or line break would shift the fields of the stored line.
+        p.messages.reportError(
+            QStringLiteral("compose_regstring"),
+            QStringLiteral("Bildpfad \"%1\" enthält Komma oder Zeilenumbruch: nicht registrierbar")
+                .arg(path));
+        return QString();
+    }
+    const QString date = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
+                         f.regdaybox()->currentText();
+    return composeRegstring(st.aliases.path2Alias(path, st.aliasBoxIndex),
+                            f.rgKeybox()->currentText(), f.rglevelbox()->currentText(), date);
+}
+
+void decompose_regstring(Program& p, const QString& line) {
+    AppState& st = p.state;
+    if (st.curPrev == 0) return;
+    TFoto& f = p.foto();
+    st.curPicPath = getPicpath(p, line, true);
+
+    st.curKeys = regstringValue(QStringLiteral("keys="), line);
+    if (!st.curKeys.isEmpty()) {
+        showKeysText(p, st.curKeys);
+        collectKeys(p, st.curKeys);
+    } else {
+        f.rgKeybox()->setEditText(QString());
+    }
+
+    st.curLevel = regstringValue(QStringLiteral("lev="), line);
+    QComboBox* level = f.rglevelbox();
+    if (!st.curLevel.isEmpty()) {
+        int i = level->findText(st.curLevel);
+        if (i < 0) {
+            level->addItem(st.curLevel);
+            i = level->count() - 1;
+        }
+        level->setCurrentIndex(i);
+    } else {
+        level->setCurrentIndex(-1);
+    }
+
+    const QString date = regstringValue(QStringLiteral("date="), line);
+    st.curDate = date;
+    if (date.isEmpty()) {
+        for (QComboBox* box : {f.regyearbox(), f.regmonthbox(), f.regdaybox()})
+            box->setEditText(QString());
+        return;
+    }
+    f.regyearbox()->setEditText(date.left(4));
+    f.regmonthbox()->setEditText(date.mid(4, 3));
+    f.regdaybox()->setEditText(date.mid(7, 2));
+    const QString boxes = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
+                          f.regdaybox()->currentText();
+    st.curDate = boxes;
+    st.slot(st.curPrev).regDate = boxes;
+    auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
+    // Moving the up-downs is not a click on them: their handlers must not run.
+    const QSignalBlocker y(f.upDownYear()), m(f.upDownMonth()), d(f.upDownDay());
+    f.upDownYear()->setValue(yearPosition(f.regyearbox()->currentText(), toInt));
+    f.upDownMonth()->setValue(monthPosition(f.regmonthbox()->currentText()));
+    f.upDownDay()->setValue(dayPosition(f.regdaybox()->currentText(), toInt));
+}
+
+QString getPicpath(Program& p, const QString& line, bool show) {
+    AppState& st = p.state;
+    QString path = PathFromAlias(p, regstringValue(QStringLiteral("path="), line));
+    if (st.stopFlag || path.isEmpty()) return path;
+    if (!path.toLower().contains(QLatin1String(".jp"))) return QString();
+    const QString dir = lpath::directory(path);
+    if (dir != st.runDir) st.slot(st.curPrev).picDir = dir;
+    if (show) {
+        QComboBox* box = p.foto().pathBox(st.curPrev);
+        box->setEditText(path);
+        if (box->lineEdit()) box->lineEdit()->selectAll();
+    }
+    return path;
+}
+
+int DateVal(Program& p, const QString& dateText) {
+    return dateVal(dateText, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
+}
+
+void showKeysText(Program& p, const QString& keys) {
+    if (keys.isEmpty()) return;
+    KeysHistory& history = p.state.keysHistory;
+    history.show(keys);
+    QComboBox* box = p.foto().rgKeybox();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(history.entries());
+    box->setCurrentIndex(box->findText(history.selectedText()));
+    box->setEditText(history.selectedText());
+}
+
+void clearKeysHistory(Program& p) {
+    p.state.keysHistory.clear();
+    QComboBox* box = p.foto().rgKeybox();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->setEditText(QString());
+}
+
+void refreshPoolBox(Program& p) {
+    QComboBox* box = p.foto().keyselectbox();
+    const KeyPool& pool = p.state.keyPool;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(pool.entries());
+    box->setCurrentIndex(box->findText(pool.selectedKey(), Qt::MatchFixedString));
+}
+
+bool addKeyToPool(Program& p, const QString& key) {
+    if (!p.state.keyPool.add(key)) return false;
+    refreshPoolBox(p);
+    p.foto().keyselectbox()->show();
+    return true;
+}
+
+void collectKeys(Program& p, const QString& keys) {
+    AppState& st = p.state;
+    QStringList& previewKeys = p.pics(st.curPrev).previewKeys;
+    bool poolChanged = false;
+    for (const QString& key : zv::collectKeys(keys)) {
+        st.collectedKeys.add(key);
+        if (!key.isEmpty() && !previewKeys.contains(key, Qt::CaseInsensitive))
+            previewKeys.append(key);
+        poolChanged = st.keyPool.add(key) || poolChanged;
+    }
+    if (poolChanged) {
+        refreshPoolBox(p);
+        p.foto().keyselectbox()->show();
+    }
+}
+
+void clearKeys(Program& p) {
+    AppState& st = p.state;
+    if (!st.keyPool.entries().isEmpty()) {
+        st.collectedKeys.clear();
+        p.pics(st.curPrev).previewKeys.clear();
+        st.keyPool.clear();
+        refreshPoolBox(p);
+    }
+    st.keyPool.resetUpdateCount();
+}
+
+} // namespace zv

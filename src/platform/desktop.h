@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class QMenu;
+
+namespace zv {
+
+enum class MsgType { Error, Confirmation, Information, Warning };
+enum class Button { None, Yes, No, Ok, Cancel, Ignore, All };
+using Buttons = QList<Button>;
+
+// The captions the user sees: "&Ja", "&Nein", "OK", "Abbrechen", "&Ignorieren", "&Alle".
+QString buttonCaption(Button b);
+// The caption without the accelerator ampersand (Ja, Nein, OK, ...), as scenarios name it.
+QString buttonName(Button b);
+std::optional<Button> buttonFromName(const QString& name);
+// "Fehler", "Bestätigung", "Information", "Warnung".
+QString msgCaption(MsgType t);
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;     // "text|pattern" pairs separated by '|', e.g. ".frg-Dateien|*.frg"
+    QString initialDir; // logical
+    QString fileName;   // proposed name (logical path or bare name)
+    QString defaultExt;
+};
+
+struct StartResult {
+    bool started = false;
+    int errorCode = 0; // below 32 when the start failed
+};
+
+// The desktop services the program uses. The Qt implementation talks to the real desktop;
+// the scripted one answers from a queue and writes a transcript, for tests and scenarios.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual Button messageBox(MsgType type, const QString& text, const Buttons& buttons) = 0;
+    virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                            const QString& initial) = 0;
+    virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
+    // Shows the menu at a screen point without waiting for a choice.
+    virtual void popupMenu(QMenu* menu, const QPoint& screenPos) = 0;
+    virtual void beep() = 0;
+    // Starts a command line without waiting; logical paths in it are mapped to host paths.
+    virtual StartResult startProgram(const QString& commandLine, bool show) = 0;
+    virtual bool openHelp(const QString& logicalPath) = 0;
+    virtual QSize screenSize() const = 0;
+    virtual QDate today() const = 0;
+    virtual QDateTime now() const = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,215 @@
+#include "platform/file_system.h"
+
+#include "platform/logical_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+
+namespace zv {
+
+namespace {
+
+int lastErrno(int fallback = EIO) {
+    return errno != 0 ? errno : fallback;
+}
+
+QString hostJoin(const QString& dir, const QString& name) {
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+QList<QRegularExpression> maskPatterns(const QString& mask) {
+    QList<QRegularExpression> patterns;
+    for (const QString& p : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString re = QRegularExpression::wildcardToRegularExpression(p.trimmed());
+        patterns << QRegularExpression(re, QRegularExpression::CaseInsensitiveOption);
+    }
+    return patterns;
+}
+
+} // namespace
+
+FileSystem::FileSystem(const DriveMap& drives)
+    : drives_(drives)
+    , currentDir_(QStringLiteral("z:\\")) {}
+
+void FileSystem::setCurrentDir(const QString& logicalDir) {
+    currentDir_ = absolute(logicalDir);
+}
+
+QString FileSystem::absolute(const QString& logical) const {
+    if (lpath::isAbsolute(logical)) return logical;
+    if (logical.startsWith(QLatin1Char('\\'))) return lpath::drive(currentDir_) + logical;
+    return lpath::join(currentDir_, logical);
+}
+
+QString FileSystem::resolveExisting(const QString& host, const QString& component) const {
+    const QString direct = hostJoin(host, component);
+    if (QFileInfo::exists(direct)) return direct;
+    const QDir dir(host);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (name.compare(component, Qt::CaseInsensitive) == 0) return hostJoin(host, name);
+    return QString();
+}
+
+QString FileSystem::toHost(const QString& logical) const {
+    const QString abs = absolute(logical);
+    if (!lpath::isAbsolute(abs)) return QString();
+    const auto root = drives_.hostRoot(abs[0]);
+    if (!root) return QString();
+    QString host = *root;
+    bool resolving = true;
+    for (const QString& comp : lpath::components(abs)) {
+        if (comp == QLatin1String(".")) continue;
+        if (comp == QLatin1String("..")) {
+            if (host != *root && host.size() > root->size())
+                host = host.left(host.lastIndexOf(QLatin1Char('/')));
+            if (host.isEmpty()) host = QStringLiteral("/");
+            continue;
+        }
+        if (resolving) {
+            const QString found = resolveExisting(host, comp);
+            if (!found.isEmpty()) {
+                host = found;
+                continue;
+            }
+            resolving = false;
+        }
+        host = hostJoin(host, comp);
+    }
+    return host;
+}
+
+bool FileSystem::fileExists(const QString& logical) const {
+    const QString host = toHost(logical);
+    if (host.isEmpty()) return false;
+    const QFileInfo fi(host);
+    return fi.exists() && !fi.isDir();
+}
+
+bool FileSystem::dirExists(const QString& logical) const {
+    const QString host = toHost(logical);
+    return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+std::optional<FileStat> FileSystem::stat(const QString& logical) const {
+    const QFileInfo fi(toHost(logical));
+    if (!fi.exists()) return std::nullopt;
+    return FileStat{fi.size(), fi.lastModified()};
+}
+
+int FileSystem::makeDir(const QString& logical) {
+    const QString host = toHost(logical);
+    if (host.isEmpty()) return ENOENT;
+    if (QFileInfo(host).isDir()) return 0;
+    const QFileInfo fi(host);
+    if (!QFileInfo(fi.absolutePath()).isDir()) return ENOENT;
+    errno = 0;
+    return QDir().mkdir(host) ? 0 : lastErrno(EACCES);
+}
+
+int FileSystem::rename(const QString& from, const QString& to) {
+    const QString src = toHost(from);
+    const QString dst = toHost(to);
+    if (src.isEmpty() || !QFileInfo::exists(src)) return ENOENT;
+    if (dst.isEmpty()) return ENOENT;
+    if (QFileInfo::exists(dst) && src != dst) return EEXIST;
+    errno = 0;
+    return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
+               ? 0
+               : lastErrno();
+}
+
+int FileSystem::copyFile(const QString& from, const QString& to) {
+    const QString src = toHost(from);
+    const QString dst = toHost(to);
+    if (src.isEmpty() || dst.isEmpty()) return ENOENT;
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly)) return ENOENT;
+    QSaveFile out(dst);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) return EACCES;
+    char buffer[8192];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            return EIO;
+        }
+        if (n == 0) break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return ENOSPC;
+        }
+    }
+    return out.commit() ? 0 : EIO;
+}
+
+int FileSystem::remove(const QString& logical) {
+    const QString host = toHost(logical);
+    if (host.isEmpty() || !QFileInfo::exists(host)) return ENOENT;
+    return QFile::remove(host) ? 0 : EACCES;
+}
+
+std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
+    QFile f(toHost(logical));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (errorCode) *errorCode = f.exists() ? EACCES : ENOENT;
+        return std::nullopt;
+    }
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (errorCode) *errorCode = EIO;
+        return std::nullopt;
+    }
+    return data;
+}
+
+int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) {
+    const QString host = toHost(logical);
+    if (host.isEmpty()) return ENOENT;
+    QSaveFile out(host);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return QFileInfo(QFileInfo(host).absolutePath()).isDir() ? EACCES : ENOENT;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return ENOSPC;
+    }
+    return out.commit() ? 0 : EIO;
+}
+
+QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {
+    const QString host = toHost(logicalDir);
+    QStringList result;
+    if (host.isEmpty() || !QFileInfo(host).isDir()) return result;
+    const QDir dir(host);
+    const auto root = drives_.hostRoot(absolute(logicalDir)[0]);
+    if (root && QDir::cleanPath(host) != QDir::cleanPath(*root)) result << QStringLiteral("[..]");
+    QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    auto ci = [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    };
+    std::sort(dirs.begin(), dirs.end(), ci);
+    std::sort(files.begin(), files.end(), ci);
+    for (const QString& d : dirs)
+        result << QLatin1Char('[') + d + QLatin1Char(']');
+    const auto patterns = maskPatterns(mask);
+    for (const QString& f : files) {
+        bool match = patterns.isEmpty();
+        for (const auto& re : patterns)
+            match = match || re.match(f).hasMatch();
+        if (match) result << f;
+    }
+    return result;
+}
+
+} // namespace zv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/drive_map.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zv {
+
+struct FileStat {
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+// File services over logical paths. A lookup that misses resolves the path component by
+// component without regard to case, because the catalogue stores lower-case paths while host
+// names keep their case. New files and directories get the name exactly as given.
+// Relative logical paths are taken relative to the current directory.
+class FileSystem {
+public:
+    explicit FileSystem(const DriveMap& drives);
+
+    const DriveMap& drives() const { return drives_; }
+
+    void setCurrentDir(const QString& logicalDir);
+    QString currentDir() const { return currentDir_; }
+    QString absolute(const QString& logical) const;
+
+    // The host path of a logical path; components that do not exist are kept as given.
+    // Empty when the drive is not mapped.
+    QString toHost(const QString& logical) const;
+    QString toLogical(const QString& hostPath) const { return drives_.toLogical(hostPath); }
+
+    bool fileExists(const QString& logical) const;
+    bool dirExists(const QString& logical) const;
+    bool exists(const QString& logical) const { return fileExists(logical) || dirExists(logical); }
+    std::optional<FileStat> stat(const QString& logical) const;
+
+    // Each returns 0 on success, otherwise an errno-style code.
+    int makeDir(const QString& logical);
+    int rename(const QString& from, const QString& to);
+    // Copies through a temporary file in the target directory that is renamed over the target
+    // only when every byte was written, so a failed copy never leaves a half-written target.
+    int copyFile(const QString& from, const QString& to);
+    int remove(const QString& logical);
+
+    std::optional<QByteArray> readAll(const QString& logical, int* errorCode = nullptr) const;
+    // Writes to a temporary file beside the target and renames it over the target on success;
+    // on failure the old file is left untouched.
+    int writeAllAtomic(const QString& logical, const QByteArray& bytes);
+
+    // The file box listing of a directory: "[..]" for the parent (not at a drive root),
+    // subdirectories as "[name]", then the files whose names match one of the patterns of a
+    // ";*.frg;"-style mask (case-insensitive). Names as they are on disk, sorted without regard
+    // to case within each group.
+    QStringList fileBoxListing(const QString& logicalDir, const QString& mask) const;
+
+private:
+    QString resolveExisting(const QString& host, const QString& component) const;
+
+    const DriveMap& drives_;
+    QString currentDir_;
+};
+
+} // namespace zv

@@ -1,0 +1,156 @@
+#include "platform/ui/qt_desktop.h"
+
+#include "platform/logical_path.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace zv {
+
+QStringList splitCommandLine(const QString& commandLine) {
+    QStringList args;
+    QString current;
+    bool quoted = false;
+    bool any = false;
+    for (QChar c : commandLine) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (any) args << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (any) args << current;
+    return args;
+}
+
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+Button QtDesktop::messageBox(MsgType type, const QString& text, const Buttons& buttons) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(msgCaption(type));
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (type) {
+    case MsgType::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgType::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgType::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgType::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    QList<QPair<QAbstractButton*, Button>> map;
+    for (Button b : buttons) {
+        const auto role = (b == Button::Cancel || b == Button::No) ? QMessageBox::RejectRole
+                                                                   : QMessageBox::AcceptRole;
+        map << qMakePair(static_cast<QAbstractButton*>(box.addButton(buttonCaption(b), role)), b);
+    }
+    box.exec();
+    for (const auto& [button, value] : map)
+        if (box.clickedButton() == button) return value;
+    // Closed with Escape or the window's close button: the most harmless choice.
+    if (buttons.contains(Button::Cancel)) return Button::Cancel;
+    if (buttons.contains(Button::No)) return Button::No;
+    return buttons.value(0, Button::None);
+}
+
+std::optional<QString> QtDesktop::inputBox(const QString& caption, const QString& prompt,
+                                           const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest& request) {
+    const QString dir = fs_->toHost(request.initialDir);
+    QString proposal = request.fileName;
+    if (!proposal.isEmpty()) {
+        proposal =
+            lpath::isAbsolute(proposal) ? fs_->toHost(proposal) : dir + QLatin1Char('/') + proposal;
+    } else {
+        proposal = dir;
+    }
+    QFileDialog dialog(parent_, request.title, proposal, qtFilter(request.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(QString(request.defaultExt).remove(QLatin1Char('.')));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString logical = fs_->toLogical(dialog.selectedFiles().first());
+    if (logical.isEmpty()) return std::nullopt;
+    return logical;
+}
+
+std::optional<QString> QtDesktop::openFileDialog(const FileDialogRequest& request) {
+    return fileDialog(false, request);
+}
+
+std::optional<QString> QtDesktop::saveFileDialog(const FileDialogRequest& request) {
+    return fileDialog(true, request);
+}
+
+void QtDesktop::popupMenu(QMenu* menu, const QPoint& screenPos) {
+    menu->popup(screenPos);
+}
+
+void QtDesktop::beep() {
+    QApplication::beep();
+}
+
+StartResult QtDesktop::startProgram(const QString& commandLine, bool show) {
+    QStringList args = splitCommandLine(commandLine);
+    if (args.isEmpty()) return {false, 2};
+    for (QString& arg : args)
+        if (lpath::isAbsolute(arg) && arg.size() > 2 && arg[2] == QLatin1Char('\\')) {
+            const QString host = fs_->toHost(arg);
+            if (!host.isEmpty()) arg = host;
+        }
+    const QString program = args.takeFirst();
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    if (!show) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    if (process.startDetached()) return {true, 33};
+    return {false, 0};
+}
+
+bool QtDesktop::openHelp(const QString& logicalPath) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fs_->toHost(logicalPath)));
+}
+
+QSize QtDesktop::screenSize() const {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+    return QSize(1280, 1024);
+}
+
+} // namespace zv

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+
+class QWidget;
+
+namespace zv {
+
+// The real desktop: Qt's message boxes with the program's button captions, input boxes, file
+// dialogs, popup menus, beep, detached process start and the screen.
+class QtDesktop : public Desktop {
+public:
+    QtDesktop() = default;
+    // Logical paths of dialogs and command lines are mapped through this file system.
+    void setFileSystem(const FileSystem* fs) { fs_ = fs; }
+
+    void setDialogParent(QWidget* parent) { parent_ = parent; }
+
+    Button messageBox(MsgType type, const QString& text, const Buttons& buttons) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                    const QString& initial) override;
+    std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
+    void popupMenu(QMenu* menu, const QPoint& screenPos) override;
+    void beep() override;
+    StartResult startProgram(const QString& commandLine, bool show) override;
+    bool openHelp(const QString& logicalPath) override;
+    QSize screenSize() const override;
+    QDate today() const override { return QDate::currentDate(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+
+private:
+    std::optional<QString> fileDialog(bool save, const FileDialogRequest& request);
+
+    const FileSystem* fs_ = nullptr;
+    QWidget* parent_ = nullptr;
+};
+
+// Splits a command line into arguments: blanks separate them, double quotes keep a quoted
+// argument together (the quotes are dropped).
+QStringList splitCommandLine(const QString& commandLine);
+// "text|pattern|text|pattern" into Qt's "text (pattern);;..." form.
+QString qtFilter(const QString& filter);
+
+} // namespace zv

@@ -1,0 +1,79 @@
+#include "preview/ui/preview_state.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+
+namespace zv {
+
+namespace {
+
+// The slot keeps its own copy of the preview list: a filled copy refills the list, an empty one
+// is filled from it.
+void exchangePreviewList(Program& p, int slot) {
+    QListWidget* list = p.foto().prevListBox();
+    QStringList& copy = p.pics(slot).previewListCopy;
+    if (!copy.isEmpty()) {
+        list->clear();
+        list->addItems(copy);
+        return;
+    }
+    for (int i = 0; i < list->count(); ++i)
+        copy << list->item(i)->text();
+}
+
+} // namespace
+
+void setCurPrev(Program& p, int slot, const QString& caller) {
+    Q_UNUSED(caller);
+    AppState& st = p.state;
+    if (slot != st.curPrev) {
+        st.lastPrev = st.curPrev;
+        if (slot == 0) {
+            st.slot(st.curPrev).inUse = false;
+            for (int i = 1; i <= st.anzPrev; ++i)
+                if (st.slot(i).inUse) {
+                    st.curPrev = i;
+                    break;
+                }
+            return;
+        }
+        st.curPrev = checkedIndex(slot, 1, kSlotCount - 1, "slot");
+    } else if (slot < 1) {
+        return;
+    }
+    st.slot(st.curPrev).inUse = true;
+}
+
+void refreshPrevState(Program& p, const QString& caller) {
+    Q_UNUSED(caller);
+    TFoto& f = p.foto();
+    if (f.prevStateRefreshing) return;
+    f.prevStateRefreshing = true;
+    // Cleared however the refresh ends, or the slot labels would never be coloured again.
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{f.prevStateRefreshing};
+    AppState& st = p.state;
+    if (!st.initPending) {
+        for (int i = 1; i <= st.anzPrev; ++i) {
+            if (!st.slot(i).inUse || p.pics(i).previewName.isEmpty()) continue;
+            if (st.curPrev == 0) st.curPrev = i;
+            if (i == st.curPrev) exchangePreviewList(p, i);
+        }
+    }
+    if (st.curPrev >= 1) {
+        f.showSlideState();
+    } else {
+        f.showCount(0, 0, -1);
+        f.selectAlias(st.slot(0).aliasIndex);
+    }
+    f.setTitles(st.curPrev);
+    f.rgKeybox()->show();
+    f.keyselectbox()->show();
+    for (int i = 0; i < kSlotCount; ++i)
+        f.pathBox(i)->setVisible(i == st.curPrev);
+    f.layoutWidth();
+}
+
+} // namespace zv

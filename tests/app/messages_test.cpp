@@ -1,0 +1,102 @@
+#include "app/error_boundary.h"
+#include "app/messages.h"
+#include "platform/scripted_desktop.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+struct MessagesTest : ::testing::Test {
+    AppState state;
+    ScriptedDesktop desktop;
+    Messages messages{state, desktop};
+    QString transcript() const { return desktop.transcript().join('\n'); }
+};
+} // namespace
+
+TEST_F(MessagesTest, ReportShowsProcedureAndTextAndCanBeSilenced) {
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::No);
+    messages.reportError("checkFile", "\"x.txt\" ist kein Bildfile");
+    EXPECT_TRUE(transcript().contains("  | checkFile:\n  |    \"x.txt\" ist kein Bildfile"));
+    EXPECT_TRUE(transcript().contains("Fehler weiter bestaetigen?"));
+    EXPECT_FALSE(state.confirmErrors);
+    EXPECT_FALSE(state.busy);
+
+    // Silenced: only the beep remains for ordinary reports ...
+    const int before = desktop.transcript().size();
+    messages.reportError("checkFile", "noch einer");
+    EXPECT_EQ(desktop.transcript().mid(before), QStringList({"BEEP"}));
+    // ... while a stoppable one is still asked, and Abbrechen sets the stop flag.
+    desktop.queueButton(Button::Cancel);
+    messages.reportError("loadPreview", "Kein Speicher", true);
+    EXPECT_TRUE(state.stopFlag);
+    desktop.queueButton(Button::Ok);
+    messages.reportError("loadPreview", "Kein Speicher", true);
+    EXPECT_FALSE(state.stopFlag) << "OK clears the stop flag";
+    EXPECT_TRUE(desktop.failures().isEmpty());
+}
+
+TEST_F(MessagesTest, EmptyProcedureNameShowsTheTextAlone) {
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_EQ(messages.strToIntChecked("12a"), -1);
+    EXPECT_TRUE(desktop.transcript().contains(
+        QString::fromUtf8("  | Wandlung von \"12a\" nach Integer nicht möglich")));
+    EXPECT_TRUE(state.confirmErrors) << "Ja keeps errors confirmed";
+    const int before = desktop.transcript().size();
+    EXPECT_EQ(messages.strToIntChecked("-1"), -1);
+    EXPECT_EQ(messages.strToIntChecked("2003"), 2003);
+    EXPECT_EQ(desktop.transcript().size(), before) << "valid numbers are not reported";
+}
+
+TEST_F(MessagesTest, CommandLinesUpTo254CharactersStart) {
+    ErrorBoundary boundary(state, desktop);
+    const QString ok(254, 'x');
+    EXPECT_TRUE(messages.wexec(ok, true));
+    EXPECT_TRUE(transcript().contains("START shown " + ok));
+    desktop.queueButton(Button::Ok);
+    EXPECT_FALSE(boundary.run([&] { messages.wexec(QString(255, 'x'), true); }));
+    EXPECT_TRUE(transcript().contains(QString::fromUtf8("Fehler bei Bereichsprüfung")));
+    EXPECT_FALSE(transcript().contains("START shown " + QString(255, 'x')));
+
+    desktop.setStartResult({false, 2});
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_FALSE(messages.wexec("fehlt.exe", false));
+    EXPECT_TRUE(transcript().contains("Winexec Error 2"));
+    desktop.setStartResult({false, 0});
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_FALSE(messages.wexec("fehlt.exe x", false));
+    EXPECT_TRUE(transcript().contains(
+        QString::fromUtf8("Winexec-Kommando \"fehlt.exe x\" nicht ausführbar")));
+}
+
+TEST_F(MessagesTest, BoundaryReportsIoErrorsAndRestoresBusy) {
+    ErrorBoundary boundary(state, desktop);
+    desktop.queueButton(Button::Ok);
+    state.busy = false;
+    EXPECT_FALSE(boundary.run([&] {
+        state.busy = true; // an operation that opened a question and then failed
+        throw IoError(13, "open");
+    }));
+    EXPECT_TRUE(transcript().contains("E/A-Fehler 13"));
+    EXPECT_FALSE(state.busy);
+    EXPECT_TRUE(boundary.run([] {}));
+}
+
+TEST(SplitPath, DirectoryAndName) {
+    QString name = "n", dir = "d";
+    EXPECT_TRUE(splitPath("c:\\a\\b.jpg", name, dir));
+    EXPECT_EQ(dir, "c:\\a");
+    EXPECT_EQ(name, "b.jpg");
+    for (const char* bad : {"b.jpg", "\\b.jpg", "c:\\a\\"}) {
+        name = "n";
+        dir = "d";
+        EXPECT_FALSE(splitPath(bad, name, dir)) << bad;
+        EXPECT_EQ(name, "n");
+        EXPECT_EQ(dir, "d");
+    }
+}

@@ -1,0 +1,113 @@
+#include "platform/file_system.h"
+#include "platform/logical_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& content = "x") {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+struct Drives : ::testing::Test {
+    QTemporaryDir d, e;
+    DriveMap map;
+    FileSystem fs{map};
+    void SetUp() override {
+        map.map(QLatin1Char('d'), d.path());
+        map.map(QLatin1Char('E'), e.path());
+    }
+};
+
+} // namespace
+
+TEST_F(Drives, LogicalPathsFindHostNamesWithoutRegardToCase) {
+    touch(d.path() + "/Fotos/Urlaub 2003/IMG_0001.JPG");
+    EXPECT_EQ(fs.toHost("d:\\fotos\\urlaub 2003\\img_0001.jpg"),
+              d.path() + "/Fotos/Urlaub 2003/IMG_0001.JPG");
+    EXPECT_TRUE(fs.fileExists("d:\\fotos\\urlaub 2003\\img_0001.jpg"));
+    EXPECT_TRUE(fs.dirExists("D:\\FOTOS\\"));
+    EXPECT_TRUE(fs.dirExists("d:\\fotos\\."));
+    EXPECT_FALSE(fs.fileExists("d:\\fotos"));
+    // A missing component keeps the rest as given, so new files get the name as typed.
+    EXPECT_EQ(fs.toHost("d:\\fotos\\Neu\\A.jpg"), d.path() + "/Fotos/Neu/A.jpg");
+    EXPECT_FALSE(fs.exists("d:\\fotos\\neu"));
+    // An unmapped drive has no files at all.
+    EXPECT_TRUE(fs.toHost("q:\\x").isEmpty());
+    EXPECT_FALSE(fs.fileExists("q:\\x"));
+}
+
+TEST_F(Drives, SeveralDrivesAndTheDefaultRoot) {
+    touch(e.path() + "/b.jpg");
+    EXPECT_TRUE(fs.fileExists("e:\\b.jpg"));
+    EXPECT_FALSE(fs.fileExists("d:\\b.jpg"));
+    EXPECT_EQ(map.drives(), QStringList({"d:", "e:", "z:"}));
+    // The longest mapped root wins when host paths are turned back into logical ones.
+    EXPECT_EQ(map.toLogical(e.path() + "/Sub/x.jpg"), "e:\\Sub\\x.jpg");
+    EXPECT_EQ(map.toLogical("/etc/hosts"), "z:\\etc\\hosts");
+    DriveMap other;
+    QStringList errors;
+    other.mapList("d=/media/archiv;bad;x=relative", &errors);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(other.hostRoot('D'), QString("/media/archiv"));
+}
+
+TEST_F(Drives, RelativePathsFollowTheCurrentDirectory) {
+    touch(d.path() + "/Archiv/admin/frg/u.frg");
+    fs.setCurrentDir("d:\\archiv");
+    EXPECT_TRUE(fs.fileExists(".\\admin\\frg\\u.frg"));
+    EXPECT_TRUE(fs.fileExists("admin\\frg\\..\\frg\\u.frg"));
+    EXPECT_TRUE(fs.dirExists("\\archiv\\admin"));
+}
+
+TEST_F(Drives, DirectoriesRenamesAndCopies) {
+    EXPECT_EQ(fs.makeDir("d:\\Neu"), 0);
+    EXPECT_TRUE(QFileInfo(d.path() + "/Neu").isDir());
+    EXPECT_NE(fs.makeDir("d:\\fehlt\\tiefer"), 0) << "only one level is made";
+
+    touch(d.path() + "/Neu/a.jpg", "AAAA");
+    touch(d.path() + "/Neu/b.jpg", "BB");
+    EXPECT_NE(fs.rename("d:\\neu\\a.jpg", "d:\\neu\\b.jpg"), 0) << "a rename never overwrites";
+    EXPECT_EQ(fs.rename("d:\\neu\\a.jpg", "d:\\neu\\c.jpg"), 0);
+    EXPECT_TRUE(fs.fileExists("d:\\neu\\c.jpg"));
+
+    EXPECT_EQ(fs.copyFile("d:\\neu\\c.jpg", "e:\\kopie.jpg"), 0);
+    QFile copy(e.path() + "/kopie.jpg");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("AAAA"));
+    // A failed copy leaves nothing behind in the target directory.
+    EXPECT_NE(fs.copyFile("d:\\neu\\fehlt.jpg", "e:\\x.jpg"), 0);
+    EXPECT_NE(fs.copyFile("d:\\neu\\c.jpg", "e:\\nicht\\da\\x.jpg"), 0);
+    EXPECT_EQ(QDir(e.path()).entryList(QDir::Files), QStringList({"kopie.jpg"}));
+}
+
+TEST_F(Drives, FileBoxListingShowsDirectoriesThenMatchingFiles) {
+    touch(d.path() + "/Pics/b.JPG");
+    touch(d.path() + "/Pics/a.jpeg");
+    touch(d.path() + "/Pics/notes.txt");
+    touch(d.path() + "/Pics/Zoo/x.jpg");
+    QDir().mkpath(d.path() + "/Pics/alt");
+    EXPECT_EQ(fs.fileBoxListing("d:\\pics", ";*.jp*;"),
+              QStringList({"[..]", "[alt]", "[Zoo]", "a.jpeg", "b.JPG"}));
+    EXPECT_EQ(fs.fileBoxListing("d:\\pics", ";*.*;").size(), 6);
+    EXPECT_EQ(fs.fileBoxListing("d:\\", ";*.frg;"), QStringList({"[Pics]"}))
+        << "a drive root has no parent entry";
+    EXPECT_TRUE(fs.fileBoxListing("d:\\fehlt", ";*.*;").isEmpty());
+}
+
+TEST(LogicalPath, Parts) {
+    EXPECT_EQ(lpath::directory("c:\\a\\b.jpg"), "c:\\a");
+    EXPECT_EQ(lpath::fileName("c:\\a\\b.jpg"), "b.jpg");
+    EXPECT_EQ(lpath::extension("c:\\a.b\\c.JPEG"), ".JPEG");
+    EXPECT_EQ(lpath::extension("c:\\a.b\\c"), "");
+    EXPECT_EQ(lpath::join("c:\\", "x"), "c:\\x");
+    EXPECT_EQ(lpath::join("c:\\a", "x"), "c:\\a\\x");
+}

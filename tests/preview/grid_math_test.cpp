@@ -1,0 +1,59 @@
+#include "preview/grid_math.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+TEST(GridMath, CellPositionMatchesTheRowByRowWalk) {
+    for (int s = 1; s <= 200; s += (s < 20 ? 1 : 5)) {
+        for (int c = 2; c <= 100; ++c) {
+            // The placement walk, compared after every step.
+            int x = 5, y = 5;
+            for (int i = 1; i <= 3 * c + 2; ++i) {
+                if (i > 1 && (x += s) > c * s) {
+                    x = 5;
+                    y += s;
+                }
+                ASSERT_EQ(cellPosition(i, c, s), QPoint(x, y)) << s << ' ' << c << ' ' << i;
+            }
+        }
+    }
+    EXPECT_EQ(cellPosition(11, 5, 70), QPoint(5, 145));
+    EXPECT_EQ(cellPosition(11, 0, 70), QPoint(5, 145)) << "0 columns means 5";
+    EXPECT_EQ(cellPosition(0, 5, 70), QPoint(5, 5));
+}
+
+TEST(GridMath, RowsAndScrollBox) {
+    EXPECT_EQ(QList<int>({gridRows(11, 5), gridRows(10, 5), gridRows(10, 0), gridRows(0, 7)}),
+              QList<int>({3, 2, 2, 0}));
+    EXPECT_EQ(gridRows(3, -1), 1) << "a bad column count must not give negative rows";
+    const ScrollBoxGeometry g = scrollBoxGeometry(11, 5, 70, 30);
+    EXPECT_EQ(QList<int>({g.top, g.height, g.width, g.vRange, g.hRange}),
+              QList<int>({35, 250, 370, 230, 350}));
+    const ScrollBoxGeometry empty = scrollBoxGeometry(0, 4, 100, 30);
+    EXPECT_EQ(QSize(empty.width, empty.height), QSize(420, 40));
+    EXPECT_EQ(scrollBoxMaximum(1152, 1024, 7, 5), QSize(806, 512));
+}
+
+TEST(GridMath, FunctionBarStepsStayInRange) {
+    struct Case {
+        int current;
+        StepRange range;
+        bool up, inRange;
+        int value;
+    } const cases[] = {
+        {10, kHRange, true, false, 10},
+        {99, kColumnsRange, true, true, 100},
+        {200, kCellSizeRange, true, false, 200},
+        {25, kCellSizeRange, false, true, 20},
+    };
+    for (const Case& c : cases) {
+        const StepResult r = stepValue(c.current, c.range, c.up);
+        EXPECT_TRUE(r.inRange == c.inRange && r.value == c.value) << c.current;
+    }
+    EXPECT_EQ(hCaption(5) + ' ' + vCaption(10) + ' ' + cCaption(12) + ' ' + sizeCaption(70),
+              "H=50% V=100% Col=12 70");
+    EXPECT_EQ(imageNumber(123, 7), 6157);
+    EXPECT_EQ(indexOfImageNumber(6157) * 100 + slotOfImageNumber(6157), 12307);
+}
