@@ -64,7 +64,7 @@ QSize stretchedSize(int w, int h, int screenWidthLimit, int screenHeight, int zo
 }
 
 int zoomIn(int divisor) {
-    return divisor >= kZoomMin + 1 ? divisor - 1 : divisor;
+    return divisor > kZoomMin ? divisor - 1 : divisor;
 }
 
 int zoomOut(int divisor) {

@@ -31,11 +31,12 @@ constexpr int kZoomMax = 40;
 constexpr int kZoomDefault = 20;
 int zoomIn(int divisor);  // "+"
 int zoomOut(int divisor); // "-"
+// "."
 constexpr int zoomDefault() {
     return kZoomDefault;
-} // "."
+}
 
-// "title (1000x750, 1:4)"; an unknown scale index leaves the scale name empty.
+// "title (1000x750, 1:2)"; an unknown scale index leaves the scale name empty.
 QString pictureCaption(const QString& title, int decodedW, int decodedH, int scaleIndex);
 QString progressCaption(int percent); // "42%"
 

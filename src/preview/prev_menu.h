@@ -11,7 +11,7 @@ struct PrevMenuState {
     int slot = 1;             // current slot number, 1..15
     bool inUse = false;       // the slot holds a preview
     bool frgMode = false;     // the file box lists preview files ("Vorschau" mode)
-    bool showOnly = false;    // display family: previews are filtered, not built
+    bool showOnly = false;    // display family: the list items filter the slot
     int previewListCount = 0; // entries of the main window's preview list
     int shownCount = 0;       // pictures in the preview
     int fileBoxSelected = 0;  // selected entries of the file box

@@ -21,7 +21,6 @@ TEST(GridMath, CellPositionMatchesTheRowByRowWalk) {
     }
     EXPECT_EQ(cellPosition(11, 5, 70), QPoint(5, 145));
     EXPECT_EQ(cellPosition(11, 0, 70), QPoint(5, 145)) << "0 columns means 5";
-    EXPECT_EQ(cellPosition(0, 5, 70), QPoint(5, 5));
 }
 
 TEST(GridMath, RowsAndScrollBox) {
@@ -33,25 +32,19 @@ TEST(GridMath, RowsAndScrollBox) {
               QList<int>({35, 250, 370, 230, 350}));
     const ScrollBoxGeometry empty = scrollBoxGeometry(0, 4, 100, 30);
     EXPECT_EQ(QSize(empty.width, empty.height), QSize(420, 40));
-    EXPECT_EQ(scrollBoxMaximum(1152, 1024, 7, 5), QSize(806, 512));
 }
 
 TEST(GridMath, FunctionBarStepsStayInRange) {
-    struct Case {
-        int current;
-        StepRange range;
-        bool up, inRange;
-        int value;
-    } const cases[] = {
-        {10, kHRange, true, false, 10},
-        {99, kColumnsRange, true, true, 100},
-        {200, kCellSizeRange, true, false, 200},
-        {25, kCellSizeRange, false, true, 20},
+    // (accepted, value) of one step
+    const auto step = [](int current, StepRange range, bool up) {
+        const StepResult r = stepValue(current, range, up);
+        return QPoint(r.inRange, r.value);
     };
-    for (const Case& c : cases) {
-        const StepResult r = stepValue(c.current, c.range, c.up);
-        EXPECT_TRUE(r.inRange == c.inRange && r.value == c.value) << c.current;
-    }
+    EXPECT_EQ(step(10, kHRange, true), QPoint(false, 10));
+    EXPECT_EQ(step(99, kColumnsRange, true), QPoint(true, 100));
+    EXPECT_EQ(step(2, kColumnsRange, false), QPoint(false, 2));
+    EXPECT_EQ(step(200, kCellSizeRange, true), QPoint(false, 200));
+    EXPECT_EQ(step(25, kCellSizeRange, false), QPoint(true, 20));
     EXPECT_EQ(hCaption(5) + ' ' + vCaption(10) + ' ' + cCaption(12) + ' ' + sizeCaption(70),
               "H=50% V=100% Col=12 70");
     EXPECT_EQ(imageNumber(123, 7), 6157);

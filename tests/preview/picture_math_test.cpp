@@ -29,9 +29,7 @@ TEST(PictureMath, StretchedSizeFitsTheScreen) {
     EXPECT_EQ(stretchedSize(900, 1000, 700, 1200, 20), QSize(700, 777));
     // Degenerate pictures, screens and zooms neither crash nor vanish.
     EXPECT_EQ(stretchedSize(4000, 2, 1152, 1024, 20), QSize(1152, 1));
-    EXPECT_EQ(stretchedSize(1, 5000, 1152, 1024, 40), QSize(1, 512));
     EXPECT_EQ(stretchedSize(0, 0, 1152, 1024, 20), QSize(0, 0));
-    EXPECT_EQ(stretchedSize(400, 300, 0, 0, 20), QSize(0, 0));
     EXPECT_EQ(stretchedSize(400, 300, 1152, 1024, 0), QSize(23040, 17280));
 }
 

@@ -41,7 +41,8 @@ void Program::startUp() {
     state.creatingSlot = 0;
     fotren_ = new TFotren(*this, foto_.get());
     fotren_->hide();
-    if (!state.terminated) foto_->show();
+    foto_->show();
+    foto_->finishCreation();
 }
 
 PictureList& Program::pics(int slot) {

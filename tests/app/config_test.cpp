@@ -1,0 +1,137 @@
+#include "app/config.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+struct ConfigTest : ::testing::Test {
+    QTemporaryDir dir;
+    DriveMap drives;
+    FileSystem fs{drives};
+    AppState st;
+    Config config{st, fs};
+
+    void SetUp() override {
+        drives.map('d', dir.path());
+        QDir().mkpath(dir.path() + "/run/admin/frg");
+        st.runDir = "d:\\run";
+        st.dev = "d:";
+        st.adminDir = "d:\\run\\admin\\";
+        st.screenWidthLimit = 1024 * 9 / 10;
+        st.screenHeight = 768;
+    }
+    void ini(const QByteArray& text) {
+        QFile f(dir.path() + "/run/zentro.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray iniBytes() const {
+        QFile f(dir.path() + "/run/zentro.ini");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void touch(const QString& rel) {
+        QDir().mkpath(QFileInfo(dir.path() + "/" + rel).absolutePath());
+        QFile f(dir.path() + "/" + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    bool editorFound() const { return Config::defaultEditor(drives) != Config::kWindowsEditor; }
+};
+
+} // namespace
+
+TEST_F(ConfigTest, MissingFileReadsAsDefaults) {
+    const ConfigCheck check = config.read();
+    EXPECT_FALSE(check.fileExists);
+    if (editorFound()) EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
+    EXPECT_EQ(st.anzPrev, 5);
+    EXPECT_EQ(st.imageSize, 70);
+    EXPECT_EQ(st.slot(0).frgDir, "d:\\run\\admin\\");
+    EXPECT_EQ(st.keyFile, "d:\\run\\admin\\fky\\zentro.fky");
+    EXPECT_EQ(st.picTree, "d:");
+    EXPECT_EQ(st.aliasString, ":dev:");
+    EXPECT_EQ(st.aliases.count(), 1);
+    EXPECT_EQ(st.mainx, 100);
+}
+
+TEST_F(ConfigTest, WrongValuesAreReplacedAndListed) {
+    ini("[common]\r\nanzprev=40\r\nimagesize=10\r\nmainx=5000\r\nmainy=-7\r\n"
+        "[frg]\r\nregfile=d:\\elsewhere\\a.frg\r\nfrgdir=d:\\run\\admin\\fehlt\r\n");
+    const ConfigCheck check = config.read();
+    EXPECT_TRUE(check.fileExists);
+    EXPECT_TRUE(check.errorList.startsWith("anzprev imagesize ")) << check.errorList.toStdString();
+    EXPECT_TRUE(check.errorList.contains("frgdir regfile "));
+    EXPECT_EQ(st.anzPrev, 15);
+    EXPECT_EQ(st.imageSize, 70);
+    EXPECT_EQ(st.mainx, 621) << "clamped to the screen without a report";
+    EXPECT_EQ(st.mainy, -7);
+    EXPECT_EQ(st.regFile, "");
+    EXPECT_EQ(st.slot(0).frgDir, st.adminDir);
+
+    const QString question = Config::errorQuestion(check);
+    EXPECT_EQ(question.split("\r\n").size(), 5);
+    EXPECT_TRUE(question.startsWith("Fehler in Konfigurationsdatei d:\\run\\zentro.ini:\r\n"
+                                    "Falsche Angaben für \"anzprev imagesize "));
+    EXPECT_TRUE(question.endsWith("Ignorieren:\tWeiter mit Standards für falsche Angaben"));
+    st.anzPrev = 0;
+    ini("[common]\r\nanzprev=0\r\n");
+    EXPECT_TRUE(config.read().errorList.startsWith("anzprev "));
+}
+
+TEST_F(ConfigTest, DevPrefixIsExpandedOnReadAndRestoredOnWrite) {
+    touch("tools/edit.exe");
+    ini("[common]\r\neditor=%dev%\\tools\\edit.exe\r\n[frg]\r\nregfile=.\\admin\\frg\\u.frg\r\n");
+    touch("run/admin/frg/u.frg");
+    config.read();
+    EXPECT_EQ(st.editor, "d:\\tools\\edit.exe");
+    EXPECT_EQ(st.regFile, "d:\\run\\admin\\frg\\u.frg") << "stored re-rooted";
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray written = iniBytes();
+    EXPECT_TRUE(written.contains("editor=%dev%\\tools\\edit.exe\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("regfile=%dev%\\run\\admin\\frg\\u.frg\r\n"));
+    EXPECT_TRUE(written.contains("dev=%dev%\r\n"));
+}
+
+TEST_F(ConfigTest, AliasListKeepsOnlyExistingDirectories) {
+    QDir().mkpath(dir.path() + "/Fotos");
+    ini("[pic]\r\nalias=:dev:fotos:scans:\r\nfotos=d:\\fotos\r\nscans=d:\\scans\r\n"
+        "pictree=%fotos%\r\npicdir=%fotos%\\fehlt\r\n");
+    const ConfigCheck check = config.read();
+    EXPECT_TRUE(check.errorList.contains("scans ")) << check.errorList.toStdString();
+    EXPECT_TRUE(check.errorList.contains("picdir "));
+    EXPECT_EQ(st.aliasString, ":dev:fotos:");
+    ASSERT_EQ(st.aliases.count(), 2);
+    EXPECT_EQ(st.aliases.dir(1), "d:\\fotos");
+    EXPECT_EQ(st.picTree, "d:\\fotos");
+    EXPECT_EQ(st.slot(0).picDir, "d:\\fotos") << "a wrong picdir falls back to the tree";
+
+    ini("[pic]\r\nalias=dev\r\n");
+    EXPECT_TRUE(config.read().errorList.contains("alias "));
+    EXPECT_EQ(st.aliases.count(), 1);
+    EXPECT_EQ(st.aliasString, ":dev:");
+}
+
+TEST_F(ConfigTest, WritingKeepsUnknownKeysAndComments) {
+    ini("; Zentrovia settings\r\n[common]\r\n; how many slots\r\nANZPREV=3\r\nmyown=42\r\n"
+        "[pic]\r\nalias=:dev:\r\n[extra]\r\nfoo=bar\r\n");
+    config.read();
+    st.anzPrev = 7;
+    st.mainx = 250;
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray out = iniBytes();
+    EXPECT_TRUE(out.startsWith("; Zentrovia settings\r\n")) << out.constData();
+    EXPECT_TRUE(out.contains("; how many slots\r\nANZPREV=7\r\n"))
+        << "replaced in place, key case kept";
+    EXPECT_FALSE(out.contains("anzprev="));
+    EXPECT_TRUE(out.contains("myown=42\r\n"));
+    EXPECT_TRUE(out.contains("[extra]\r\nfoo=bar\r\n"));
+    EXPECT_TRUE(out.contains("mainx=250\r\n"));
+    EXPECT_TRUE(out.contains("ignore=0\r\n"));
+    EXPECT_FALSE(out.contains("bildeditor")) << "an empty picture editor is not written";
+    EXPECT_FALSE(out.contains("\n\n")) << "every line ends with CR LF";
+}

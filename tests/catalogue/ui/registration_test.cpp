@@ -1,0 +1,116 @@
+#include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "support/program_fixture.h"
+
+using namespace zv;
+
+namespace {
+struct Registration : zv::testing::ProgramFixture {
+    void SetUp() override {
+        start();
+        program->state.curPrev = 1;
+    }
+    TFoto& f() { return program->foto(); }
+};
+} // namespace
+
+TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
+    EXPECT_EQ(compose_regstring(*program), "") << "no path, no line";
+    f().rgKeybox()->setEditText(":See:");
+    f().rglevelbox()->setCurrentIndex(2);
+    f().regyearbox()->setEditText("2003");
+    f().regmonthbox()->setEditText("sep");
+    f().regdaybox()->setEditText("20");
+    EXPECT_EQ(compose_regstring(*program), "");
+    f().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
+    // The drive itself is the alias dev, so the line moves with the drive.
+    EXPECT_EQ(compose_regstring(*program),
+              "path=%dev%\\fotos\\img_1.jpg,keys=:See:,lev=3,date=2003sep20");
+    // The alias with the longest directory is used.
+    program->state.aliases.add("fotos", "d:\\fotos");
+    EXPECT_EQ(compose_regstring(*program),
+              "path=%fotos%\\img_1.jpg,keys=:See:,lev=3,date=2003sep20");
+}
+
+TEST_F(Registration, ComposeRefusesPathsThatWouldCorruptTheLine) {
+    f().pathBox(1)->setEditText("d:\\a,b\\x.jpg");
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_EQ(compose_regstring(*program), "");
+    EXPECT_TRUE(transcript().contains("enthält Komma oder Zeilenumbruch"));
+}
+
+TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
+    writeHost("fotos/a.jpg", "x");
+    decompose_regstring(*program, "date=2003sep20,lev=7,keys=:see:berg:,path=d:\\fotos\\a.jpg");
+    AppState& st = program->state;
+    EXPECT_EQ(st.curPicPath, "d:\\fotos\\a.jpg");
+    EXPECT_EQ(f().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
+    EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
+    EXPECT_EQ(f().rgKeybox()->currentText(), ":see:berg:");
+    EXPECT_EQ(st.keyPool.entries(), QStringList({"berg", "see"}));
+    EXPECT_EQ(program->pics(1).previewKeys, QStringList({"see", "berg"}));
+    ASSERT_EQ(f().rglevelbox()->count(), 6) << "an unknown level is added as a sixth item";
+    EXPECT_EQ(f().rglevelbox()->currentText(), "7");
+    EXPECT_EQ(f().regyearbox()->currentText() + f().regmonthbox()->currentText() +
+                  f().regdaybox()->currentText(),
+              "2003sep20");
+    EXPECT_EQ(st.slot(1).regDate, "2003sep20");
+    EXPECT_EQ(f().upDownYear()->value(), 2003);
+    EXPECT_EQ(f().upDownMonth()->value(), 8);
+    EXPECT_EQ(f().upDownDay()->value(), 20);
+
+    // Empty fields clear the controls; the up-downs stay where they were.
+    decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=,lev=,date=");
+    EXPECT_EQ(f().rgKeybox()->currentText(), "");
+    EXPECT_EQ(f().rglevelbox()->currentText(), "");
+    EXPECT_EQ(f().regyearbox()->currentText(), "");
+    EXPECT_EQ(f().upDownYear()->value(), 2003);
+    EXPECT_EQ(st.curDate, "");
+}
+
+TEST_F(Registration, MissingAndUnknownPicturesGiveNoPath) {
+    // A file that does not exist and a file that is no JPEG both give the empty marker.
+    EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\fehlt.jpg,keys=", true), "");
+    writeHost("fotos/notes.txt", "x");
+    EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\notes.txt,keys=", true), "");
+    EXPECT_EQ(f().pathBox(1)->currentText(), "");
+}
+
+TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
+    writeHost("neu/bilder/a.jpg", "x");
+    const QString line = "path=%urlaub%\\a.jpg,keys=,lev=,date=";
+    desktop.queueButton(Button::No);
+    EXPECT_EQ(getPicpath(*program, line, false), "") << "No skips the picture";
+    EXPECT_TRUE(transcript().contains(
+        "  | Alias=\"urlaub\" in BildFile \"%urlaub%\\a.jpg\" nicht definiert\n  |    Weiter mit\n"
+        "  |    Ja:      Pfad für Alias=\"urlaub\" definieren"));
+    EXPECT_EQ(program->pics(1).undefinedPaths, QStringList({"%urlaub%\\a.jpg"}));
+
+    desktop.queueButton(Button::Cancel);
+    getPicpath(*program, line, false);
+    EXPECT_TRUE(program->state.stopFlag) << "Cancel stops the running function";
+    program->state.stopFlag = false;
+
+    desktop.queueButton(Button::Yes);
+    desktop.queueText("d:\\neu\\bilder\\dummy.jpg");
+    getPicpath(*program, line, false);
+    EXPECT_FALSE(program->state.stopFlag);
+    EXPECT_EQ(program->state.aliasString, ":dev:urlaub:");
+    EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
+    EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
+    EXPECT_TRUE(f().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
+
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_EQ(getPicpath(*program, "path=%urlaub%\\fehlt.jpg,keys=", false), "");
+    EXPECT_TRUE(transcript().contains(
+        "PathFromAlias: Bildfile=d:\\neu\\bilder\\fehlt.jpg existiert nicht"));
+}
+
+TEST_F(Registration, DateNumbers) {
+    EXPECT_EQ(DateVal(*program, "2003sep20"), 20030920);
+    EXPECT_EQ(DateVal(*program, "20030000"), 20030000);
+    EXPECT_EQ(DateVal(*program, ""), 0);
+    EXPECT_EQ(DateVal(*program, "2003xyz01"), 20030001);
+}
