@@ -52,6 +52,10 @@ public:
     }
     bool& showPreview(int i) { return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     bool& showData(int i) { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
+    bool showPreview(int i) const {
+        return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")];
+    }
+    bool showData(int i) const { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     void resetSlots() { slots_.fill(PreviewContext{}); }
 
     int curPrev = 0;
@@ -104,6 +108,32 @@ public:
     KeyPool keyPool;
     KeyList collectedKeys;
     KeysHistory keysHistory;
+
+    // Active row of the date panel: 0 registration, 1 end, 2 start of the date filter.
+    int dateMode = 0;
+
+    // Preview engine: candidates per loading step, whether a series command ran, lines read.
+    int batchSize = 100;
+    bool seriesStarted = false;
+    int runningTotal = 0;
+    // Keys of the key filter and the AND key box, parsed on demand by the filter.
+    QStringList filterKeys;
+    QStringList andKeys;
+
+    // A move or transfer of thumbnails waiting for its insert position.
+    int moveSource = 0;
+    int transferSource = 0;
+    int insertPosition = 0;
+    int transferSlot = 0;
+    int movePhase = 0;
+
+    // The registration run's walk over the file box: its entries and the next position.
+    QStringList walkFiles;
+    int walkPosition = 0;
+
+    // The file box: its directory (logical) and mask.
+    QString fileBoxDir;
+    QString fileBoxMask = QStringLiteral(";*.frg;");
 
     // Size and date of the picture file last passed by the file check, for the captions.
     std::optional<FileStat> lastExamined;

@@ -1,6 +1,10 @@
 #include "windows/tformjpg.h"
 
 #include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "imaging/jpeg_decoder.h"
+#include "preview/picture_math.h"
 
 namespace zv {
 
@@ -33,6 +37,34 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     popup_->addAction(QStringLiteral("Vorschau anzeigen"))
         ->setObjectName(QStringLiteral("Previewvisible1"));
     hide();
+}
+
+void TFormJPG::loadPicture(const QString& path) {
+    const int s = std::clamp(program_.state.slot(tag_).scaleIndex, 1, 4);
+    imaging::DecodeOptions options;
+    options.scaleDenom = decodeDenominator(s);
+    const imaging::DecodeResult r = imaging::decodeJpeg(program_.fs.toHost(path), options);
+    if (!r.ok) {
+        image_->clear();
+        return;
+    }
+    image_->setPixmap(QPixmap::fromImage(r.image));
+    image_->resize(r.image.size());
+    const QSize window = scaledWindowSize(r.fullWidth, r.fullHeight, s);
+    resize(window.boundedTo(maximumSize()));
+    scrollBox_->resize(size());
+    setWindowTitle(pictureCaption(lastTitle, r.image.width(), r.image.height(), s));
+}
+
+bool showPicture(Program& p, const QString& path, int front) {
+    const int slot = p.state.curPrev;
+    if (!checkFile(p, path, slot)) return false;
+    TFormJPG& window = p.jpg(slot);
+    if (window.isMinimized()) window.showNormal();
+    window.loadPicture(path);
+    window.show();
+    if (front == 1) window.raise();
+    return true;
 }
 
 } // namespace zv

@@ -10,6 +10,10 @@ namespace zv {
 
 class Program;
 
+// Checks a picture and shows it in the current slot's picture window; with front 1 the window
+// also comes to the front.
+bool showPicture(Program& p, const QString& path, int front);
+
 // The picture window of one slot: one picture at a reduction or stretched to the screen.
 class TFormJPG : public QWidget {
     Q_OBJECT
@@ -17,6 +21,8 @@ public:
     TFormJPG(Program& program, QWidget* owner);
 
     int tag() const { return tag_; }
+    // Loads the picture at the slot's scale and sizes the window to it.
+    void loadPicture(const QString& path);
     QString lastTitle;
     QPoint rememberedPos{5, 5};
 

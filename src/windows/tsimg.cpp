@@ -1,44 +1,433 @@
 #include "windows/tsimg.h"
 
 #include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/ui/preview_files.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "platform/logical_path.h"
+#include "preview/grid_math.h"
+#include "preview/ui/preview_engine.h"
+#include "preview/ui/preview_state.h"
+#include "windows/thumb_actions.h"
+#include "windows/thumb_grid.h"
 
-#include <QVBoxLayout>
+#include <QCloseEvent>
 
 namespace zv {
 
+namespace {
+const QColor kTeal(0, 128, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kFuchsia(255, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGrey(128, 128, 128);
+const QColor kFrameNormal(128, 128, 128);
+} // namespace
+
 TSimg::TSimg(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , program_(program) {
-    setTag(program.state.creatingSlot);
-    setMinimumSize(210, 50);
+    , program_(program)
+    , loader_(program.fs) {
+    const int slot = program.state.creatingSlot;
+    setTag(slot);
     hide();
-    program.state.showPreview(tag_) = false;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    program.state.showPreview(slot) = false;
+    setMinimumSize(210, 50);
+
     fktPanel_ = new QWidget(this);
     fktPanel_->setObjectName(QStringLiteral("FktPanel"));
-    column->addWidget(fktPanel_);
-    const char* const names[6] = {"hlabel", "vlabel", "CLabel", "LabelS", "SLabel", "ClrLabel"};
-    const char* const captions[6] = {"H=100%", "V=100%", "Col=20", " Size=", "200", "CLR"};
-    int x = 4;
-    for (int i = 0; i < 6; ++i) {
-        auto* l = new ClickLabel(QLatin1String(names[i]), QLatin1String(captions[i]), fktPanel_);
-        l->adjustSize();
-        l->move(x, 2);
-        x += l->width() + 4;
-    }
-    fktPanel_->setMinimumHeight(20);
-    for (const char* name : {"UpDownH", "UpDownV", "UpDownC", "UpDownS"}) {
+    auto label = [this](const char* name, const QString& caption, const char* hint) {
+        auto* l = new ClickLabel(QLatin1String(name), caption, fktPanel_);
+        l->setToolTip(QString::fromUtf8(hint));
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    hlabel_ = label("hlabel", QStringLiteral("H=100%"), "");
+    vlabel_ = label("vlabel", QStringLiteral("V=100%"), "");
+    clabel_ = label("CLabel", QStringLiteral("Col=20"), "Anzahl Spalten");
+    labelS_ = label("LabelS", QStringLiteral(" Size="), "Miniatur-Size übernehmen");
+    slabel_ = label("SLabel", QStringLiteral("200"), "Miniatur-Size: LB=+5, RB=-5");
+    clrLabel_ = label("ClrLabel", QStringLiteral("CLR"), "Markierungen löschen");
+    auto upDown = [this](const char* name, StepRange r, int pos) {
         auto* s = new QSpinBox(fktPanel_);
         s->setObjectName(QLatin1String(name));
+        s->setRange(r.minimum, r.maximum);
+        s->setSingleStep(r.step);
+        s->setValue(pos);
         s->hide();
+        return s;
+    };
+    const int size = program.state.slot(slot).thumbSize;
+    upDownS_ = upDown("UpDownS", kCellSizeRange, size);
+    upDownC_ = upDown("UpDownC", kColumnsRange, 5);
+    upDownH_ = upDown("UpDownH", kHRange, 4);
+    upDownV_ = upDown("UpDownV", kVRange, 2);
+    s_ = size;
+    c_ = 5;
+    h_ = 4;
+    v_ = 2;
+    slabel_->setText(QString::number(s_));
+    clabel_->setText(QString::number(c_));
+    hlabel_->setText(QString::number(h_));
+    vlabel_->setText(QString::number(v_));
+    normalColours();
+
+    // The bar: labels 4 pixels apart, "Size=" and the size touching, CLR 5 pixels further.
+    int x = 4;
+    for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_, slabel_, clrLabel_}) {
+        l->setText(l == hlabel_ ? QStringLiteral("H=100%") : l->text());
+        l->adjustSize();
+        l->resize(l->width() + 6, 18);
     }
+    for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_}) {
+        l->move(x, 1);
+        x = l->x() + l->width() + 4;
+    }
+    slabel_->move(labelS_->x() + labelS_->width(), 1);
+    clrLabel_->move(slabel_->x() + slabel_->width() + 5, 1);
+    hlabel_->setText(QString::number(h_));
+    fktPanel_->setGeometry(0, 5, clrLabel_->x() + clrLabel_->width() + 4, 20);
+
+    connect(hlabel_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) { hlabelMouseUp(b); });
+    connect(vlabel_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) { vlabelMouseUp(b); });
+    connect(clabel_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) { CLabelMouseUp(b); });
+    connect(slabel_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) { SLabelMouseUp(b); });
+    connect(labelS_, &ClickLabel::mouseUp, this, [this] { LabelSClick(); });
+    connect(clrLabel_, &ClickLabel::mouseUp, this, [this] { ClrLabelClick(); });
+
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    column->addWidget(scrollBox_);
-    regPanel_ = new QWidget();
-    regPanel_->setObjectName(QStringLiteral("RegPanel"));
-    scrollBox_->setWidget(regPanel_);
+    scrollBox_->setProperty("tag", slot);
+    scrollBox_->setMinimumWidth(fktPanel_->width() + 4);
+    grid_ = new ThumbGrid(program.pics(slot));
+    grid_->setObjectName(QStringLiteral("RegPanel"));
+    scrollBox_->setWidget(grid_);
+    scrollBox_->setWidgetResizable(false);
+    connect(grid_, &ThumbGrid::thumbReleased, this,
+            [this](int k, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global) {
+                pimageMouseUp(program_, tag_, k, b, m, global);
+            });
+    connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.foto().wakeAux(); });
+
+    PictureList& pics = program.pics(slot);
+    pics.acceptedCount = pics.loadedCount = pics.changes = pics.buildMode = 0;
+    pics.regRunState = pics.pending = pics.seriesPos = pics.seriesEnd = 0;
+    pics.currentPicture = -1;
+    applyWindowLimits();
+    ScrollBox1Resize();
+}
+
+void TSimg::setTag(int slot) {
+    tag_ = slot;
+    setProperty("tag", slot);
+    setObjectName(QStringLiteral("TSimg%1").arg(slot));
+}
+
+void TSimg::takeSettings(int h, int v, int s, int c) {
+    h_ = h;
+    v_ = v;
+    s_ = s;
+    c_ = c;
+    upDownH_->setValue(h);
+    upDownV_->setValue(v);
+    upDownS_->setValue(s);
+    upDownC_->setValue(c);
+    hlabel_->setText(hCaption(h));
+    vlabel_->setText(vCaption(v));
+    slabel_->setText(sizeCaption(s));
+    clabel_->setText(cCaption(c));
+    applyWindowLimits();
+}
+
+void TSimg::normalColours() {
+    hlabel_->setColours(kTeal, Qt::white);
+    vlabel_->setColours(kGreen, Qt::white);
+    clabel_->setColours(kBlue, Qt::white);
+    slabel_->setColours(kFuchsia, Qt::white);
+    labelS_->setColours(palette().color(QPalette::Button), kGrey);
+    clrLabel_->setColours(Qt::white, kGrey);
+}
+
+void TSimg::highlight(ClickLabel* label) {
+    normalColours();
+    label->setColours(Qt::white, kRed);
+    for (QSpinBox* s : {upDownH_, upDownV_, upDownC_, upDownS_})
+        s->hide();
+}
+
+void TSimg::ImageCreate(int k, int slot) {
+    AppState& st = program_.state;
+    PictureList& pics = program_.pics(slot);
+    if (st.showPreview(slot)) {
+        ThumbRecord& r = pics.thumb(k);
+        r.created = true;
+        r.frameColour = kFrameNormal;
+        r.image = QImage();
+        r.imageRect = QRect();
+        r.deleted = false;
+        r.visible = false;
+        st.imageSize = s_;
+    } else {
+        checkedIndex(k, 1, kMaxThumbnails, "thumbnail");
+    }
+    pics.createdCount = k;
+}
+
+bool TSimg::loadPreview(int lineIndex, int slot) {
+    AppState& st = program_.state;
+    PictureList& pics = program_.pics(slot);
+    if (st.curPrev > 0 && st.renameVisible) return false;
+    const int n = pics.shownCount();
+    if (n == 0) return false;
+    setVisible(st.showPreview(slot));
+    QString line;
+    if (lineIndex >= 1 && lineIndex < n)
+        line = pics.shownAt(lineIndex);
+    else if (lineIndex == 0)
+        line = pics.shownAt(n - 1);
+    const bool replacing = program_.foto().prevStateRefreshing;
+    if (replacing) {
+        pics.positionCounter = lineIndex;
+    } else {
+        if (pics.positionCounter >= kMaxThumbnails) {
+            // The grid holds 10000 pictures; the rest of the candidates are passed over.
+            program_.messages.reportError(
+                QStringLiteral("loadPreview"),
+                QStringLiteral("Zu viele Bilder (max=%1)").arg(pics.acceptedCount));
+            pics.cursor = pics.source.size();
+            return false;
+        }
+        ++pics.acceptedCount;
+        ++pics.positionCounter;
+    }
+    const PreviewContext& ctx = st.slot(st.curPrev);
+    if (!(ctx.frgMode && line == st.curRegString)) decompose_regstring(program_, line);
+    ImageCreate(pics.positionCounter, slot);
+    const QString path = st.curPicPath;
+    if (!st.showPreview(slot)) return true;
+    ThumbRecord& rec = pics.thumb(pics.positionCounter);
+    if (program_.fs.fileExists(path)) {
+        pics.pictureDir = lpath::directory(path).toLower();
+        auto result = loader_.take(candidate_, path, s_);
+        if (!result) result = ThumbLoader::decodeNow(program_.fs, path, s_);
+        if (result->outcome == ThumbLoader::Outcome::ReadError ||
+            result->outcome == ThumbLoader::Outcome::Missing) {
+            st.confirmErrors = false;
+            program_.messages.reportError(
+                QStringLiteral("loadPreview"),
+                QStringLiteral("Kein Speicher fuer Laden von \"%1\"").arg(path), true);
+            return false;
+        }
+        if (result->outcome == ThumbLoader::Outcome::DecodeError) {
+            // A damaged picture keeps the placeholder; the preview goes on.
+            program_.messages.reportError(QStringLiteral("loadPreview"),
+                                          QStringLiteral("Bildfile \"%1\" nicht lesbar: %2")
+                                              .arg(path, result->thumbnail.error));
+        } else {
+            const imaging::CellPlacement& pl = result->thumbnail.placement;
+            rec.image = std::move(result->thumbnail.image);
+            rec.imageRect = QRect(pl.left, pl.top, pl.width, pl.height);
+        }
+    } else {
+        program_.messages.reportError(QStringLiteral("loadPreview"),
+                                      QStringLiteral("File \"%1\" existiert nicht").arg(path));
+    }
+    rec.visible = false;
+    rec.picturePath = path;
+    rec.regString = line;
+    rec.deleted = false;
+    rec.selected = false;
+    rec.frameColour = kFrameNormal;
+    if (!replacing) ++pics.loadedCount;
+    return true;
+}
+
+void TSimg::ScrollBox1Resize() {
+    const int slot = tag_;
+    if (!program_.state.showPreview(slot)) return;
+    if (c_ == 0) c_ = kDefaultColumns;
+    PictureList& pics = program_.pics(slot);
+    const int n = pics.acceptedCount;
+    const ScrollBoxGeometry g = scrollBoxGeometry(n, c_, s_, fktPanel_->height());
+    grid_->setGeometryParams(s_, c_, n);
+    grid_->resize(std::max(1, g.hRange), std::max(1, g.vRange));
+    const int limit = std::min(n, pics.allocatedThumbs());
+    for (int i = 1; i <= limit; ++i) {
+        ThumbRecord& r = pics.thumb(i);
+        if (!r.created) continue;
+        r.cellPos = cellPosition(i, c_, s_);
+        r.visible = true;
+    }
+    for (int i = limit + 1; i <= pics.allocatedThumbs(); ++i)
+        pics.thumb(i).visible = false;
+    scrollBox_->setGeometry(0, g.top, std::min(g.width, maxScroll_.width()),
+                            std::min(g.height, maxScroll_.height()));
+    grid_->update();
+    FormResize();
+}
+
+void TSimg::applyWindowLimits() {
+    if (tag_ == 0 || !program_.state.showPreview(tag_)) return;
+    AppState& st = program_.state;
+    st.slot(st.curPrev).gridV = v_;
+    st.slot(st.curPrev).gridH = h_;
+    maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, h_, v_);
+    ScrollBox1Resize();
+}
+
+void TSimg::fitWindow() {
+    const int w = std::max(scrollBox_->width(), fktPanel_->width() + 4);
+    resize(std::max(w, minimumWidth()),
+           std::max(scrollBox_->y() + scrollBox_->height(), minimumHeight()));
+}
+
+void TSimg::FormResize() {
+    if (isMaximized()) showNormal();
+    fitWindow();
+}
+
+void TSimg::releaseThumbs() {
+    loader_.clear();
+    PictureList& pics = program_.pics(tag_);
+    pics.releaseThumbs();
+    pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
+    grid_->setGeometryParams(s_, c_, 0);
+    grid_->update();
+}
+
+void TSimg::updateThumb(int k) {
+    grid_->updateThumb(k);
+}
+
+void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const char* message) {
+    const StepResult r =
+        stepValue(upDown->value(), upDown->singleStep(), upDown->minimum(), upDown->maximum(), up);
+    AppState& st = program_.state;
+    ClickLabel* label = upDown == upDownH_   ? hlabel_
+                        : upDown == upDownV_ ? vlabel_
+                        : upDown == upDownC_ ? clabel_
+                                             : slabel_;
+    if (r.inRange) {
+        upDown->setValue(r.value);
+        PreviewContext& ctx = st.slot(st.curPrev);
+        if (upDown == upDownH_) {
+            h_ = r.value;
+            ctx.gridH = h_;
+            hlabel_->setText(hCaption(h_));
+            applyWindowLimits();
+        } else if (upDown == upDownV_) {
+            v_ = r.value;
+            ctx.gridV = v_;
+            vlabel_->setText(vCaption(v_));
+            applyWindowLimits();
+        } else if (upDown == upDownC_) {
+            c_ = r.value;
+            ctx.columns = c_;
+            clabel_->setText(cCaption(c_));
+            program_.simg(st.curPrev).ScrollBox1Resize();
+        } else {
+            s_ = r.value;
+            ctx.thumbSize = s_;
+            slabel_->setText(sizeCaption(s_));
+        }
+    } else {
+        program_.messages.reportError(QLatin1String(handler), QLatin1String(message));
+    }
+    label->setColours(Qt::white, kRed);
+}
+
+void TSimg::hlabelMouseUp(Qt::MouseButton b) {
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    highlight(hlabel_);
+    stepSetting(upDownH_, b == Qt::LeftButton, "UpDownHClick",
+                "Horizontal Constraints Value out of Bounds");
+}
+
+void TSimg::vlabelMouseUp(Qt::MouseButton b) {
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    highlight(vlabel_);
+    stepSetting(upDownV_, b == Qt::LeftButton, "UpDownVClick",
+                "Vertical Constraints Value out of Bounds");
+}
+
+void TSimg::CLabelMouseUp(Qt::MouseButton b) {
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    highlight(clabel_);
+    stepSetting(upDownC_, b == Qt::LeftButton, "UpDownCClick", "Column Value out of Bounds");
+}
+
+void TSimg::SLabelMouseUp(Qt::MouseButton b) {
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    stepSetting(upDownS_, b == Qt::LeftButton, "UpDownSClick", "Image Size Value out of Bounds");
+}
+
+void TSimg::LabelSClick() {
+    AppState& st = program_.state;
+    if (st.curPrev == 0) return;
+    normalColours();
+    labelS_->setColours(Qt::white, kRed);
+    slabel_->setColours(Qt::white, kRed);
+    for (QSpinBox* s : {upDownH_, upDownV_, upDownC_, upDownS_})
+        s->hide();
+    PictureList& pics = program_.pics(st.curPrev);
+    pics.buildMode = 3;
+    if (pics.acceptedCount >= 1) refreshPreview(program_, st.curPrev);
+}
+
+void TSimg::ClrLabelClick() {
+    AppState& st = program_.state;
+    if (st.curPrev == 0) return;
+    PictureList& pics = program_.pics(st.curPrev);
+    for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
+        ThumbRecord& r = pics.thumb(i);
+        if (r.visible) r.frameColour = kFrameNormal;
+        r.selected = false;
+    }
+    st.moveSource = st.transferSource = st.insertPosition = 0;
+    pics.currentPicture = -1;
+    pics.currentItem = -1;
+    program_.simg(st.curPrev).grid().update();
+}
+
+void TSimg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) showNormal();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TSimg::FormActivate() {
+    AppState& st = program_.state;
+    if (st.initPending) return;
+    setCurPrev(program_, tag_, QStringLiteral("TSimg.FormActivate"));
+    refreshPrevState(program_, QStringLiteral("TSimg.FormActivate"));
+    program_.foto().showSlideState();
+}
+
+void TSimg::closeEvent(QCloseEvent* event) {
+    PictureList& pics = program_.pics(tag_);
+    // Closing the window must not silently drop unsaved changes.
+    if (pics.changes > 0) {
+        const Button b = program_.messages.ask(
+            MsgType::Confirmation,
+            QStringLiteral(" Vorschau %1 schliessen: %2 Änderung(en) speichern?")
+                .arg(tag_)
+                .arg(pics.changes),
+            {Button::Yes, Button::No});
+        if (b == Button::Yes) regsaveAll(program_, tag_);
+    }
+    loader_.clear();
+    pics.seriesPos = 0;
+    pics.pending = 0;
+    pics.changes = 0;
+    pics.previewName.clear();
+    pics.source.clear();
+    hide();
+    event->accept();
+    refreshPrevState(program_, QStringLiteral("TSimg.FormClose"));
 }
 
 } // namespace zv

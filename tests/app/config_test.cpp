@@ -48,7 +48,9 @@ struct ConfigTest : ::testing::Test {
 TEST_F(ConfigTest, MissingFileReadsAsDefaults) {
     const ConfigCheck check = config.read();
     EXPECT_FALSE(check.fileExists);
-    if (editorFound()) EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
+    if (editorFound()) {
+        EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
+    }
     EXPECT_EQ(st.anzPrev, 5);
     EXPECT_EQ(st.imageSize, 70);
     EXPECT_EQ(st.slot(0).frgDir, "d:\\run\\admin\\");

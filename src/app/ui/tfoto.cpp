@@ -4,9 +4,12 @@
 #include "app/paths.h"
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
+#include "browse/ui/file_browser.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "catalogue/ui/preview_files.h"
 #include "platform/logical_path.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
@@ -99,6 +102,7 @@ TFoto::TFoto(Program& program)
     // 19-21
     buildSlotLabels();
     buildRuntimeCombos();
+    buildPrevPopupMenu();
     for (QComboBox* box : {rglevelbox_, shwlevelbox_})
         for (int level = 1; level <= 5; ++level)
             box->addItem(QString::number(level));
@@ -120,6 +124,10 @@ QComboBox* TFoto::pathBox(int slot) {
 
 void TFoto::auxTick() {
     aux_.tick();
+    // While a loading step has its thumbnails ready the ticks follow each other at once (the
+    // event loop still runs between them); otherwise the normal 5 ms rhythm.
+    if (!program_.scripted && auxTimer_.isActive())
+        auxTimer_.setInterval(loadingReady(program_) && buildPending(program_) ? 0 : 5);
 }
 
 void TFoto::initFun() {
@@ -140,6 +148,7 @@ void TFoto::initFun() {
     move(state_.mainx, state_.mainy);
     about_->move(state_.aboutx, state_.abouty);
     state_.creatingSlot = 0;
+    showModes(state_.curPrev, false, true);
     program_.pics(state_.curPrev).previewFilePath =
         paths::rerootAdmin(state_.regFile, state_.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
@@ -248,7 +257,96 @@ void TFoto::colourIndicatorLabels() {
 }
 
 bool TFoto::hasPendingWork() const {
-    return aux_.editPending();
+    return aux_.editPending() || buildPending(program_) || state_.initPending;
+}
+
+void TFoto::registrationStep() {
+    registrationPhase(program_);
+}
+
+void TFoto::loadingStep() {
+    loadingPhase(program_);
+}
+
+void TFoto::startAux() {
+    if (!program_.scripted && !auxTimer_.isActive()) auxTimer_.start();
+}
+
+void TFoto::wakeAux() {
+    if (!program_.scripted && auxTimer_.isActive()) auxTimer_.setInterval(0);
+}
+
+void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
+    if (showingModes_) return;
+    showingModes_ = true;
+    PreviewContext& ctx = state_.slot(slot);
+    if (fromLabels) {
+        ctx.frgMode = adminlabel_->fontColour() == QColor(0, 0, 255);
+        ctx.showOnly = showFilterMode_->text() == QLatin1String("filtern+anzeigen") ||
+                       showFilterMode_->text() == QLatin1String("anzeigen");
+    }
+    slideTimer_.stop();
+    const QColor colour = ctx.frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    adminlabel_->setText(ctx.frgMode ? QStringLiteral("Vorschau") : QStringLiteral("Bilddaten"));
+    adminlabel_->setColours(adminlabel_->background(), colour);
+    QString mode;
+    if (ctx.frgMode)
+        mode = ctx.showOnly ? QStringLiteral("filtern+anzeigen")
+                            : QStringLiteral("anzeigen+bearbeiten");
+    else
+        mode = ctx.showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
+    showFilterMode_->setText(mode);
+    showFilterMode_->setColours(showFilterMode_->background(), colour);
+    if (!ctx.frgMode && !ctx.showOnly) prevListBox_->clear();
+    showFileBox(program_, slot, quiet);
+    layoutWidth();
+    showingModes_ = false;
+}
+
+QColor TFoto::andColour() const {
+    return and1label_->fontColour();
+}
+
+QString TFoto::rangeDate(bool hi) const {
+    const int base = hi ? 3 : 0;
+    return rangeBoxes_[size_t(base)]->currentText() + rangeBoxes_[size_t(base + 1)]->currentText() +
+           rangeBoxes_[size_t(base + 2)]->currentText();
+}
+
+void TFoto::showCountText(const QString& caption) {
+    countLabel_->setText(caption);
+}
+
+void TFoto::clearRegistrationDate() {
+    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
+        box->setEditText(QString());
+    const QSignalBlocker block(upDownDay_);
+    upDownDay_->setValue(0);
+}
+
+bool TFoto::miniLabWhite() const {
+    return miniLab_->background() == QColor(Qt::white);
+}
+
+bool TFoto::dataLabWhite() const {
+    return dataLab_->background() == QColor(Qt::white);
+}
+
+void TFoto::resetSlideshow() {
+    slideForward = true;
+    singleStep = false;
+    for (ClickLabel* a : arrowLabels_)
+        a->setColours(a->background(), Qt::black);
+}
+
+void TFoto::showDirectory(const QString& dir) {
+    dirBox_->clear();
+    QString path;
+    for (const QString& part : dir.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        path = path.isEmpty() ? part + QLatin1Char('\\') : path + part + QLatin1Char('\\');
+        dirBox_->addItem(path);
+    }
+    dirBox_->setCurrentRow(dirBox_->count() - 1);
 }
 
 void TFoto::readConfig() {

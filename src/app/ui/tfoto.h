@@ -59,6 +59,26 @@ public:
     // Lays the main window out for its current width.
     void layoutWidth();
     QTimer& slideTimer() { return slideTimer_; }
+    QMenu* prevPopupMenu() { return prevPopupMenu_; }
+    // The mode labels and the file box for a slot's modes; with fromLabels the slot's flags
+    // are first taken from what the labels show.
+    void showModes(int slot, bool fromLabels, bool quiet = false);
+    QColor andColour() const;
+    // The start (false) or end (true) row of the date filter as one date text.
+    QString rangeDate(bool hi) const;
+    void showCountText(const QString& caption);
+    void clearRegistrationDate();
+    bool miniLabWhite() const;
+    bool dataLabWhite() const;
+    // Arrow labels black, direction forward, single step off.
+    void resetSlideshow();
+    // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
+    void startAux();
+    void wakeAux();
+    // Shows a directory in the directory box.
+    void showDirectory(const QString& dir);
+    bool slideForward = true;
+    bool singleStep = false;
     QListWidget* fileBox() { return fileBox_; }
     ClickLabel* takelabel() { return takelabel_; }
     QAction* showKeysAndDateAction() { return showKeysAndDate_; }
@@ -66,6 +86,8 @@ public:
 
     // AuxJobs
     void initFun() override;
+    void registrationStep() override;
+    void loadingStep() override;
     void rememberWindowPositions() override;
     void colourSlotLabels() override;
     void followMainWindowState() override;
@@ -89,6 +111,7 @@ private:
     void buildPanels();
     void buildSlotLabels();
     void buildRuntimeCombos();
+    void buildPrevPopupMenu();
     void layoutSlotLabels(int width);
 
     void readConfig();
@@ -105,6 +128,10 @@ private:
     AuxCycle aux_;
     QTimer auxTimer_;
     QTimer slideTimer_;
+    QMenu* prevPopupMenu_ = nullptr;
+    bool showingModes_ = false;
+    ClickLabel* and1label_ = nullptr;
+    QList<ClickLabel*> arrowLabels_;
     // The configuration question asked for a close while the window was still being made.
     bool closeAfterCreation_ = false;
     TAboutBox* about_ = nullptr;

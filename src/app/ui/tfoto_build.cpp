@@ -3,6 +3,9 @@
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 
+#include "preview/ui/preview_commands.h"
+
+#include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -219,7 +222,9 @@ void TFoto::buildPanels() {
     label(QStringLiteral("levelfilterlab"), QStringLiteral("LevelFilter"), filterPanel_,
           {210, 4, 60, 16});
     tplShwlevelbox_ = combo(QStringLiteral("shwlevelbox"), filterPanel_, {320, 2, 45, 21}, false);
-    label(QStringLiteral("and1label"), QStringLiteral("and"), filterPanel_, {3, 28, 50, 16});
+    and1label_ =
+        label(QStringLiteral("and1label"), QStringLiteral("and"), filterPanel_, {3, 28, 50, 16});
+    and1label_->setColours(and1label_->background(), QColor(0, 128, 128));
     tplAndkeybox_ = combo(QStringLiteral("andkeybox"), filterPanel_, {56, 25, 150, 21}, true);
     label(QStringLiteral("reglevellab"), QStringLiteral(" reg level"), filterPanel_,
           {127, 4, 50, 16});
@@ -255,6 +260,7 @@ void TFoto::buildPanels() {
                               {i * 25, 1, 23, 18}, QString::fromUtf8(hints[i]));
         a->setAlignment(Qt::AlignCenter);
         a->setColours(kAqua, Qt::black);
+        arrowLabels_ << a;
     }
 
     focusBox_ = combo(QStringLiteral("FocusBox"), central, {0, 0, 0, 0}, false);
@@ -273,9 +279,30 @@ void TFoto::buildSlotLabels() {
         l->setColours(prevPanel_->palette().color(QPalette::Window),
                       prevPanel_->palette().color(QPalette::Window));
         l->setVisible(i <= state_.anzPrev);
+        connect(l, &ClickLabel::mouseUp, this,
+                [this, i](Qt::MouseButton b) { prevlabMouseUp(program_, i, b); });
         slotLabels_[size_t(i)] = l;
     }
     layoutSlotLabels(width());
+}
+
+void TFoto::buildPrevPopupMenu() {
+    prevPopupMenu_ = new QMenu(this);
+    prevPopupMenu_->setObjectName(QStringLiteral("PrevPopupMenu"));
+    for (const char* name : {"prevfun1", "prevfun2", "prevfun3", "prevfun4", "prevfun5", "prevfun6",
+                             "prevfun7", "PrevFun8", "PrevFun9", "PrevFun10", "PrevFun11",
+                             "prevfun12", "PrevFun13", "prevfun14", "prevfunquit"}) {
+        QAction* a = prevPopupMenu_->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        const QString item = QLatin1String(name);
+        connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
+    }
+    connect(miniLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton) MiniLabMouseUp(program_);
+    });
+    connect(dataLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton) DataLabMouseUp(program_);
+    });
 }
 
 void TFoto::layoutSlotLabels(int w) {

@@ -46,4 +46,13 @@ TSout::TSout(Program& program, QWidget* owner)
     move(main.x() + main.width(), main.y() + main.height());
 }
 
+void TSout::selectItem(int i) {
+    QAbstractItemModel* model = regListBox_->model();
+    if (i < 0 || i >= model->rowCount()) {
+        regListBox_->clearSelection();
+        return;
+    }
+    regListBox_->setCurrentIndex(model->index(i, 0));
+}
+
 } // namespace zv

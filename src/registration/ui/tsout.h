@@ -22,6 +22,8 @@ public:
     }
     QListView* regListBox() { return regListBox_; }
     QListWidget* tmpListBox() { return tmpListBox_; }
+    // Selects line i of the shown list (none for an index outside it).
+    void selectItem(int i);
 
 private:
     Program& program_;

@@ -1,0 +1,92 @@
+// zentrovia-bench: measures corpus generation, thumbnail throughput and preview loading.
+
+#include "corpus_mode.h"
+#include "preview_mode.h"
+#include "thumbs_mode.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <iostream>
+#include <optional>
+
+namespace zv::bench {
+
+namespace {
+
+constexpr int kDefaultCellSize = 70;
+const QSize kDefaultPictureSize(4000, 3000);
+
+int usage() {
+    std::cerr << "usage: zentrovia-bench corpus DIR N [--size WxH]   (default 4000x3000)\n"
+                 "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
+                 "       zentrovia-bench preview START_DIR FILE.frg\n";
+    return 2;
+}
+
+// The arguments after the mode: positionals in order, and the value of "--size".
+struct ModeArgs {
+    QStringList positional;
+    std::optional<QString> size;
+};
+
+std::optional<ModeArgs> splitArgs(const QStringList& args) {
+    ModeArgs result;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--size")) {
+            if (i + 1 >= args.size() || result.size) return std::nullopt;
+            result.size = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--"))) {
+            return std::nullopt;
+        } else {
+            result.positional << args[i];
+        }
+    }
+    return result;
+}
+
+std::optional<QSize> parsePictureSize(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+    if (size.width() < 1 || size.height() < 1) return std::nullopt;
+    return size;
+}
+
+int runMode(const QStringList& args) {
+    if (args.isEmpty()) return usage();
+    const QString mode = args.first();
+    const std::optional<ModeArgs> parsed = splitArgs(args.mid(1));
+    if (!parsed) return usage();
+    const QStringList& pos = parsed->positional;
+
+    if (mode == QLatin1String("corpus") && pos.size() == 2) {
+        bool ok = false;
+        const int count = pos[1].toInt(&ok);
+        const std::optional<QSize> size =
+            parsed->size ? parsePictureSize(*parsed->size) : kDefaultPictureSize;
+        if (!ok || count < 1 || !size) return usage();
+        return runCorpus(pos[0], count, *size);
+    }
+    if (mode == QLatin1String("thumbs") && pos.size() == 1) {
+        bool ok = true;
+        const int cell = parsed->size ? parsed->size->toInt(&ok) : kDefaultCellSize;
+        if (!ok || cell <= 8) return usage(); // a cell holds a 4-pixel margin on each side
+        return runThumbs(pos[0], cell);
+    }
+    if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
+        return runPreview(pos[0], pos[1]);
+    return usage();
+}
+
+} // namespace
+
+} // namespace zv::bench
+
+int main(int argc, char** argv) {
+    // Every mode runs offscreen unless a platform was chosen explicitly.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return zv::bench::runMode(QApplication::arguments().mid(1));
+}

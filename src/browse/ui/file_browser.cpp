@@ -1,0 +1,78 @@
+#include "browse/ui/file_browser.h"
+
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "platform/logical_path.h"
+
+namespace zv {
+
+void refreshFiles(Program& p, const QString& dir, const QString& mask) {
+    AppState& st = p.state;
+    if (!mask.isEmpty()) st.fileBoxMask = mask;
+    QString d = (dir.isEmpty() ? st.fileBoxDir : dir).toLower();
+    d = paths::expandDev(d, st.dev);
+    if (!p.fs.dirExists(d)) {
+        p.messages.reportError(QStringLiteral("refreshFiles"),
+                               QStringLiteral("Directory \"%1\" existiert nicht").arg(d));
+        return;
+    }
+    st.fileBoxDir = paths::rerootAdmin(d, st.adminDir);
+    QListWidget* box = p.foto().fileBox();
+    box->clear();
+    box->addItems(p.fs.fileBoxListing(st.fileBoxDir, st.fileBoxMask));
+    p.foto().showDirectory(st.fileBoxDir);
+}
+
+void showFileBox(Program& p, int slot, bool quiet) {
+    const PreviewContext& ctx = p.state.slot(slot);
+    QString dir = ctx.frgDir;
+    if (!ctx.frgMode)
+        dir =
+            !ctx.curPicDir.isEmpty() && p.fs.dirExists(ctx.curPicDir) ? ctx.curPicDir : ctx.picDir;
+    if (quiet && !p.fs.dirExists(paths::expandDev(dir, p.state.dev))) dir = p.state.runDir;
+    refreshFiles(p, dir, ctx.frgMode ? QStringLiteral(";*.frg;") : QStringLiteral(";*.jp*;"));
+}
+
+QStringList fileBoxEntries(Program& p) {
+    QStringList entries;
+    QListWidget* box = p.foto().fileBox();
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->item(i)->text();
+    return entries;
+}
+
+QStringList fileBoxSelection(Program& p) {
+    QStringList selected;
+    QListWidget* box = p.foto().fileBox();
+    for (int i = 0; i < box->count(); ++i)
+        if (box->item(i)->isSelected()) selected << box->item(i)->text();
+    return selected;
+}
+
+void clearFileBoxSelection(Program& p) {
+    p.foto().fileBox()->clearSelection();
+}
+
+bool checkFile(Program& p, const QString& path, int slot) {
+    if (slot == 0) return false;
+    PictureList& pics = p.pics(slot);
+    pics.currentPicturePath.clear();
+    if (!p.fs.fileExists(path)) {
+        p.messages.reportError(QStringLiteral("checkFile"),
+                               QStringLiteral("\"%1\" existiert nicht").arg(path));
+        return false;
+    }
+    const QString ext = lpath::extension(path).toLower();
+    if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg")) {
+        p.messages.reportError(QStringLiteral("checkFile"),
+                               QStringLiteral("\"%1\" ist kein Bildfile").arg(path));
+        return false;
+    }
+    pics.currentPicturePath = path;
+    p.state.lastExamined = p.fs.stat(path);
+    p.foto().setTitles(slot);
+    return true;
+}
+
+} // namespace zv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zv {
+
+class Program;
+
+// The main window's directory and file boxes as far as previews need them: the listing of a
+// directory with the mask of the slot's mode, and the selected entries.
+void refreshFiles(Program& p, const QString& dir, const QString& mask);
+// Lists the slot's preview files (";*.frg;" of frgDir) or pictures (";*.jp*;" of curPicDir,
+// else picDir). With quiet set a directory that does not exist (a first start without an
+// admin directory) shows the start directory instead of a message.
+void showFileBox(Program& p, int slot, bool quiet = false);
+// The file box's entries and its selected entries, as listed.
+QStringList fileBoxEntries(Program& p);
+QStringList fileBoxSelection(Program& p);
+void clearFileBoxSelection(Program& p);
+// Checks a picture file for the slot: it must exist and be a JPEG. Sets the slot's current
+// picture path and the captions; reports and returns false otherwise.
+bool checkFile(Program& p, const QString& path, int slot);
+
+} // namespace zv

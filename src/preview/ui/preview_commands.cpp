@@ -1,0 +1,401 @@
+#include "preview/ui/preview_commands.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/preview_files.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "fileops/ui/tfotren.h"
+#include "platform/logical_path.h"
+#include "preview/prev_menu.h"
+#include "preview/ui/preview_engine.h"
+#include "preview/ui/preview_state.h"
+#include "registration/ui/tsout.h"
+#include "windows/slideshow.h"
+#include "windows/tformjpg.h"
+#include "windows/thumb_grid.h"
+#include "windows/tsimg.h"
+
+#include <QMenu>
+
+namespace zv {
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kDeleted(255, 0, 0);
+
+QString rowDate(QComboBox* y, QComboBox* m, QComboBox* d) {
+    return y->currentText() + m->currentText() + d->currentText();
+}
+
+// Sets a free slot up from the template slot (or itself when it is used).
+void setupSlot(Program& p, int s) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    const int t = st.slot(s).inUse ? s : 0;
+    f.showModes(s, false);
+    PreviewContext& ctx = st.slot(s);
+    const PreviewContext& tpl = st.slot(t);
+    ctx.frgDir = tpl.frgDir;
+    ctx.picDir = tpl.picDir;
+    ctx.aliasIndex = st.aliasBoxIndex;
+    ctx.andKey = f.andkeybox()->currentText();
+    ctx.andColor = f.andColour().rgb();
+    ctx.filterKey = f.shwkeybox()->currentText();
+    ctx.levelIndex = f.shwlevelbox()->currentIndex();
+    ctx.dateMode = st.dateMode;
+    ctx.regDate = rowDate(f.regyearbox(), f.regmonthbox(), f.regdaybox());
+    ctx.loDate = f.rangeDate(false);
+    ctx.hiDate = f.rangeDate(true);
+    ctx.gridH = tpl.gridH;
+    ctx.gridV = tpl.gridV;
+    ctx.thumbSize = tpl.thumbSize;
+    ctx.columns = tpl.columns;
+    ctx.scaleIndex = tpl.scaleIndex;
+    ctx.slideInterval = tpl.slideInterval;
+    f.selectAlias(ctx.aliasIndex);
+    f.andkeybox()->setEditText(ctx.andKey);
+    f.shwkeybox()->setEditText(ctx.filterKey);
+    f.shwlevelbox()->setCurrentIndex(ctx.levelIndex);
+
+    TSimg& window = p.simg(s);
+    window.takeSettings(ctx.gridH, ctx.gridV, ctx.thumbSize, ctx.columns);
+    f.showCountText(ctx.countText);
+    if (f.slideTimer().isActive()) f.slideTimer().setInterval(ctx.slideInterval);
+
+    if (ctx.frgMode) {
+        const QString admin = lpath::withoutTrailingBackslash(st.adminDir);
+        const QString frg = lpath::withoutTrailingBackslash(ctx.frgDir);
+        refreshFiles(p, frg == admin ? QString() : lpath::join(admin, lpath::fileName(frg)),
+                     QString());
+    } else {
+        refreshFiles(p, ctx.picDir, QString());
+    }
+
+    PictureList& pics = p.pics(s);
+    QComboBox* pathBox = f.pathBox(s);
+    if (ctx.frgMode && !st.renameVisible) {
+        const bool changed = pathBox->currentText() != pics.currentPicturePath;
+        pathBox->setEditText(pics.currentPicturePath);
+        if (changed && pics.currentPicture > 0) {
+            showFileBox(p, s);
+            decompose_regstring(p, pics.thumb(pics.currentPicture).regString);
+        }
+    } else if (!ctx.frgMode && !ctx.showOnly && !st.renameVisible && !f.prevStateRefreshing) {
+        pathBox->setEditText(QString());
+        const QString indent = QStringLiteral("\r\n   ");
+        const QString text = QStringLiteral("   Bildfiles für Session %1 laden:").arg(s) + indent +
+                             QStringLiteral("Gesamt = %1").arg(f.fileBox()->count()) + indent +
+                             QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) +
+                             indent + QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
+                             QStringLiteral("Keys   = %1").arg(f.rgKeybox()->currentText()) +
+                             indent +
+                             QStringLiteral("Level  = %1").arg(f.rglevelbox()->currentIndex() + 1) +
+                             indent + indent + QStringLiteral("Bild-Parameter OK?");
+        if (p.messages.ask(MsgType::Confirmation, text, {Button::Yes, Button::No}) == Button::No)
+            st.stopFlag = true;
+    } else {
+        f.rgKeybox()->setEditText(QString());
+    }
+}
+
+PrevMenuState menuState(Program& p) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    const PreviewContext& ctx = st.slot(s);
+    PictureList& pics = p.pics(s);
+    PrevMenuState m;
+    m.slot = s;
+    m.inUse = ctx.inUse;
+    m.frgMode = ctx.frgMode;
+    m.showOnly = ctx.showOnly;
+    m.previewListCount = p.foto().prevListBox()->count();
+    m.shownCount = pics.shownCount();
+    m.fileBoxSelected = fileBoxSelection(p).size();
+    m.fileBoxEmpty = p.foto().fileBox()->count() == 0;
+    m.buildMode = pics.buildMode;
+    m.showPreview = st.showPreview(s);
+    m.showData = st.showData(s);
+    m.changes = pics.changes;
+    m.named = !pics.previewName.isEmpty();
+    return m;
+}
+
+// Builds a preview from all entries of the preview list, shown (Vorschau) or not (Bildserie).
+void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(s);
+    refreshPrevState(p, QStringLiteral("prevfun"));
+    st.showPreview(s) = showPreview;
+    st.showData(s) = true;
+    if (markSeries) st.seriesStarted = true;
+    if (showPreview) pics.changes = 0;
+    pics.currentItem = -1;
+    pics.currentPicture = -1;
+    pics.source.clear();
+    pics.clearShown();
+    st.slot(s).aliasIndex = -1;
+    p.foto().setTitles(s);
+    if (buildMode > 0) pics.buildMode = buildMode;
+    const int entries = p.foto().prevListBox()->count();
+    sliderun(p, s, 0, entries - 1, reset);
+}
+
+QString captionOf(Program& p, const QString& item) {
+    for (const MenuItem& m : composePrevMenu(menuState(p)))
+        if (m.name == item) return m.caption;
+    return QString();
+}
+
+} // namespace
+
+void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    ClickLabel* label = f.slotLabel(k);
+    st.stopFlag = false;
+    if (button == Qt::LeftButton) {
+        st.lastPrev = st.curPrev;
+        if (!st.slot(k).inUse) {
+            setupSlot(p, k);
+            if (!st.stopFlag) st.curPrev = k;
+        }
+        if (!st.stopFlag) {
+            refreshPrevState(p, QStringLiteral("prevlabMouseUp"));
+            prevlabContextPopup(p, label->mapToGlobal(label->rect().center()));
+        }
+    } else if (button == Qt::RightButton) {
+        if (label->fontColour() == kBlue) {
+            label->setColours(label->background(), kRed);
+            if (st.curPrev >= 1)
+                f.slotLabel(st.curPrev)->setColours(f.slotLabel(st.curPrev)->background(), kBlue);
+            setCurPrev(p, k, QStringLiteral("prevlabMouseUp"));
+            refreshPrevState(p, QStringLiteral("prevlabMouseUp"));
+        }
+    }
+    st.stopFlag = false;
+}
+
+void prevlabContextPopup(Program& p, const QPoint& screenPos) {
+    if (p.state.renameVisible) return;
+    QMenu* menu = p.foto().prevPopupMenu();
+    for (const MenuItem& item : composePrevMenu(menuState(p))) {
+        QAction* a = menu->findChild<QAction*>(item.name);
+        if (!a) continue;
+        a->setText(item.caption);
+        a->setVisible(item.visible);
+    }
+    p.desktop.popupMenu(menu, screenPos);
+}
+
+void prevfunClick(Program& p, const QString& item) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    PictureList& pics = p.pics(s);
+    if (item == QLatin1String("prevfunquit")) {
+        if (s >= 1 && !st.slot(s).inUse) st.curPrev = st.lastPrev;
+        refreshPrevState(p, QStringLiteral("prevfunquit"));
+        return;
+    }
+    if (s < 1) return;
+    if (item == QLatin1String("prevfun1")) {
+        st.showPreview(s) = true;
+        st.showData(s) = true;
+        pics.changes = 0;
+        st.slot(s).frgMode = false;
+        p.foto().showModes(s, false);
+        pics.regRunState = 0;
+        Regpreview(p, s);
+    } else if (item == QLatin1String("prevfun2")) {
+        startSeries(p, s, true, buildModeForSeriesCaption(captionOf(p, item)), true, true);
+    } else if (item == QLatin1String("prevfun3")) {
+        st.showPreview(s) = true;
+        st.showData(s) = true;
+        pics.changes = 0;
+        pics.buildMode = 3;
+        refreshPreview(p, s);
+        refreshPrevState(p, QStringLiteral("prevfun3"));
+    } else if (item == QLatin1String("prevfun5")) {
+        regsaveAll(p, s);
+    } else if (item == QLatin1String("prevfun6")) {
+        const PreviewContext& ctx = st.slot(s);
+        if (!ctx.frgMode && !ctx.showOnly) return;
+        startSeries(p, s, false, buildModeForSeriesCaption(captionOf(p, item)), true, false);
+    } else if (item == QLatin1String("prevfun7")) {
+        st.showPreview(s) = true;
+        st.showData(s) = true;
+        pics.changes = 0;
+        pics.buildMode = 5;
+        AddPicfiles(p, s);
+        refreshPrevState(p, QStringLiteral("prevfun7"));
+    } else if (item == QLatin1String("PrevFun9")) {
+        directoryListing(p, s);
+        refreshPrevState(p, QStringLiteral("PrevFun9"));
+    } else if (item == QLatin1String("PrevFun11")) {
+        pics.previewListCopy.clear();
+        exClick(p, s);
+        p.foto().clearRegistrationDate();
+        p.fotren().hide();
+    } else if (item == QLatin1String("prevfun12")) {
+        SortPreviewByDate(p, s, true);
+    } else if (item == QLatin1String("prevfun14")) {
+        startSeries(p, s, true, 0, false, true);
+    }
+}
+
+void MiniLabMouseUp(Program& p) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    if (s < 1) return;
+    bool& pv = st.showPreview(s);
+    pv = p.foto().miniLabWhite();
+    pv = !pv;
+    PictureList& pics = p.pics(s);
+    const bool hasThumbs = pics.shownCount() > 0 && pics.allocatedThumbs() >= pics.shownCount() &&
+                           pics.thumb(pics.shownCount()).created;
+    if (!pv || hasThumbs) {
+        p.simg(s).setVisible(pv);
+        if (pv) p.simg(s).ScrollBox1Resize();
+    } else {
+        startSeries(p, s, true, 0, false, true);
+    }
+    p.foto().colourIndicatorLabels();
+}
+
+void DataLabMouseUp(Program& p) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    if (s < 1) return;
+    bool& dv = st.showData(s);
+    dv = !p.foto().dataLabWhite();
+    p.sout(s).setVisible(dv);
+    if (dv) p.sout(s).regListBox()->show();
+    p.foto().colourIndicatorLabels();
+}
+
+void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) {
+    AppState& st = p.state;
+    if (st.curPrev > 0 && st.renameVisible) return;
+    PictureList& pics = p.pics(slot);
+    if (pics.shownCount() == 0) {
+        pics.currentItem = -1;
+        pics.currentPicture = -1;
+        p.jpg(slot).hide();
+        return;
+    }
+    int k = pics.currentPicture;
+    if (del) {
+        deleteItem(p, slot);
+        if (goOn) {
+            ++k;
+            if (k >= 1 && k <= pics.loadedCount && k <= pics.allocatedThumbs()) {
+                pics.currentPicture = k;
+                const ThumbRecord& r = pics.thumb(k);
+                showPicture(p, r.picturePath, 0);
+                p.foto().pathBox(slot)->setEditText(pics.currentPicturePath);
+                decompose_regstring(p, r.regString);
+            }
+        }
+    }
+    if (!refresh) {
+        ++pics.changes;
+        return;
+    }
+    p.jpg(slot).hide();
+    int m = k;
+    for (int i = 1; i <= std::min(k, pics.allocatedThumbs()); ++i)
+        if (pics.thumb(i).deleted) --m;
+    refreshPreview(p, slot);
+    pics.currentItem = m;
+    pics.currentPicture = m + 1;
+    p.sout(slot).selectItem(m);
+    ++pics.changes;
+}
+
+void deleteItem(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    const int i = pics.currentItem;
+    if (i < 0 || i >= pics.shownCount()) return;
+    const QString s = pics.shownAt(i);
+    pics.removeShown(i);
+    p.sout(slot).selectItem(0);
+    if (pics.currentPicture >= 1 && pics.currentPicture <= pics.allocatedThumbs()) {
+        ThumbRecord& r = pics.thumb(pics.currentPicture);
+        r.deleted = true;
+        r.frameColour = kDeleted;
+        r.image = QImage();
+        p.simg(slot).updateThumb(pics.currentPicture);
+    }
+    pics.source.removeOne(s);
+    ++pics.deletedCount;
+    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    ++pics.changes;
+}
+
+void additemClick(Program& p, int slot) {
+    if (p.state.curPrev > 0 && p.state.renameVisible) return;
+    PictureList& pics = p.pics(slot);
+    const QString line = compose_regstring(p);
+    if (line.isEmpty() || pics.source.contains(line)) return;
+    pics.appendShown(line);
+    pics.source << line;
+    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    ++pics.changes;
+}
+
+QString chooseTargetDirectory(Program& p) {
+    AppState& st = p.state;
+    const QString start = p.fs.dirExists(st.picTree) ? st.picTree : st.fileBoxDir;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto chosen =
+        p.desktop.openFileDialog({QStringLiteral("Zieldirectory für Bilder eingeben"),
+                                  QStringLiteral(".jpg-Dateien (*.jpg)|*.jpg"), start,
+                                  QStringLiteral("dummy.jpg"), QString()});
+    st.busy = wasBusy;
+    if (!chosen) return QString();
+    return lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
+}
+
+void copyPictureFile(Program& p, const QString& from, const QString& to) {
+    if (from.compare(to, Qt::CaseInsensitive) == 0) return;
+    QString target = to;
+    if (p.fs.dirExists(target)) target = lpath::join(target, lpath::fileName(from));
+    if (const int code = p.fs.copyFile(from, target))
+        throw IoError(code, QStringLiteral("copy ") + from);
+}
+
+void SortPreviewByDate(Program& p, int slot, bool refresh) {
+    if (slot == 0) return;
+    PictureList& pics = p.pics(slot);
+    pics.cursor = 0;
+    // Each line is ordered by its date number written in front of it, as text.
+    struct Keyed {
+        QString key;
+        QString line;
+    };
+    QList<Keyed> keyed;
+    for (const QString& line : pics.shownLines()) {
+        const int date = DateVal(p, regstringValue(QStringLiteral("date="), line));
+        keyed.append({QString::number(date) + line, line});
+    }
+    // The list box's order: ascending, without regard to case, stable for equal texts.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    });
+    // The line itself is kept whole, whatever the order of its fields.
+    pics.source.clear();
+    QStringList sorted;
+    for (const Keyed& k : keyed) {
+        sorted << k.line;
+        pics.source << k.line;
+        ++pics.changes;
+    }
+    pics.shownModel().setStringList(sorted);
+    if (refresh) refreshPreview(p, slot);
+}
+
+} // namespace zv

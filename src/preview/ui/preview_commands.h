@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+namespace zv {
+
+class Program;
+
+// A release on slot label k: left sets a free slot up and opens the preview menu, right makes
+// another used slot current.
+void prevlabMouseUp(Program& p, int k, Qt::MouseButton button);
+// Composes the preview menu of the current slot and pops it up at a screen point.
+void prevlabContextPopup(Program& p, const QPoint& screenPos);
+// The command of a preview menu item, by its name (prevfun1 ... prevfunquit).
+void prevfunClick(Program& p, const QString& item);
+// The "Mini" and "Data" labels switch the current slot's preview and data window.
+void MiniLabMouseUp(Program& p);
+void DataLabMouseUp(Program& p);
+
+// Deletes the current picture of the slot's preview (delete set) and steps on (goOn set);
+// with refresh set the grid is rebuilt.
+void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del);
+// Removes the data window's current item from the preview.
+void deleteItem(Program& p, int slot);
+// Adds the registration line of the current registration values to the preview.
+void additemClick(Program& p, int slot);
+
+// Asks for the directory that picture files are copied into; empty when cancelled.
+QString chooseTargetDirectory(Program& p);
+// Copies a picture file; a target that is a directory receives the file under its own name.
+void copyPictureFile(Program& p, const QString& from, const QString& to);
+// Sorts the slot's preview by date (pictures without date first); rebuilds it with refresh.
+void SortPreviewByDate(Program& p, int slot, bool refresh);
+
+} // namespace zv

@@ -1,0 +1,554 @@
+#include "preview/ui/preview_engine.h"
+
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/preview_files.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "platform/logical_path.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_state.h"
+#include "registration/ui/tsout.h"
+#include "windows/tformjpg.h"
+#include "windows/thumb_grid.h"
+#include "windows/tsimg.h"
+
+namespace zv {
+
+namespace {
+
+// How far ahead of the cursor thumbnails are decoded.
+constexpr int kLookahead = 200;
+
+QString previewWord(Program& p, int slot) {
+    return p.state.showPreview(slot) ? QStringLiteral("Vorschau ") : QStringLiteral("Bildserie ");
+}
+
+// The picture path a candidate line will resolve to, when that is known without asking
+// (aliases that are not defined are resolved by the loading step itself).
+QString prefetchPath(Program& p, const QString& line) {
+    const QString path = p.state.aliases.expandText(regstringValue(QStringLiteral("path="), line));
+    if (path.contains(QLatin1Char('%')) || !path.toLower().contains(QLatin1String(".jp")))
+        return QString();
+    return path;
+}
+
+// Requests the thumbnails of the candidates ahead; true when the candidate at the cursor is
+// still being decoded, so the step must end before it.
+bool waitForThumbnail(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    TSimg& window = p.simg(slot);
+    ThumbLoader& loader = window.loader();
+    const int s = window.thumbSize();
+    const int end = std::min(int(pics.source.size()), pics.cursor + kLookahead);
+    loader.dropBefore(pics.cursor);
+    for (int i = pics.cursor; i < end; ++i) {
+        const QString path = prefetchPath(p, pics.source[i]);
+        if (!path.isEmpty()) loader.request(i, path, s);
+    }
+    const QString path = pics.cursor < end ? prefetchPath(p, pics.source[pics.cursor]) : QString();
+    return !path.isEmpty() && loader.state(pics.cursor, path, s) == ThumbLoader::State::Pending;
+}
+
+void finishBuild(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    AppState& st = p.state;
+    pics.pending = 0;
+    pics.seriesPos = 0;
+    endPreview(p, slot, pics.acceptedCount);
+    p.foto().slideTimer().stop();
+    st.stopFlag = false;
+    QComboBox* keys = p.foto().rgKeybox();
+    keys->setEditText(QString());
+    keys->setCurrentIndex(-1);
+}
+
+} // namespace
+
+bool filterRegString(Program& p, const QString& line) {
+    AppState& st = p.state;
+    if (st.curPrev > 0 && st.renameVisible) return false;
+    decompose_regstring(p, line);
+    if (st.stopFlag) return false;
+    // Keys, date range and level criteria act only in the filtering mode; they come with
+    // the filter panel.
+    return true;
+}
+
+void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
+    AppState& st = p.state;
+    QListWidget* list = p.foto().prevListBox();
+    const int entries = list->count();
+    if (entries == 0 || first < 0 || first >= entries) {
+        p.messages.reportError(QStringLiteral("sliderun"),
+                               QStringLiteral("slide info(%1) wrong or not available (count=%2)")
+                                   .arg(slot)
+                                   .arg(entries));
+        return;
+    }
+    PictureList& pics = p.pics(slot);
+    pics.seriesPos = first + 1;
+    pics.seriesEnd = last + 1;
+    list->setCurrentRow(first);
+    p.foto().startAux();
+    p.foto().slideTimer().stop();
+    if (resetLoaded) pics.loadedCount = 0;
+    pics.acceptedCount = 0;
+    pics.positionCounter = 0;
+    st.runningTotal = 0;
+    st.stopFlag = false;
+    pics.cursor = 0;
+    p.simg(slot).loader().clear();
+}
+
+void slidenext(Program& p, int slot) {
+    AppState& st = p.state;
+    if (st.renameVisible || slot == 0) return;
+    PictureList& pics = p.pics(slot);
+    QListWidget* list = p.foto().prevListBox();
+    const int row = pics.seriesPos - 1;
+    QString entry = row >= 0 && row < list->count() ? list->item(row)->text() : QString();
+    const int semicolon = entry.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0) entry.truncate(semicolon);
+    p.fs.setCurrentDir(st.runDir);
+    const QString path = entry.toLower().startsWith(QLatin1String(".\\admin\\"))
+                             ? paths::rerootAdmin(entry, st.adminDir)
+                             : entry;
+    pics.previewFilePath = path;
+    if (p.fs.fileExists(path)) {
+        list->setCurrentRow(row);
+        pics.pending = 0;
+        regloadClick(p, slot);
+        st.runningTotal += pics.source.size();
+        for (const QString& key : pics.previewKeys)
+            addKeyToPool(p, key);
+        pics.pending = 1;
+        pics.currentItem = -1;
+        pics.currentPicture = -1;
+        p.foto().startAux();
+        if (p.simg(slot).isVisible()) p.simg(slot).setWindowTitle(pics.previewName);
+        if (st.stopFlag || pics.seriesPos > list->count()) endPreview(p, slot, pics.acceptedCount);
+        return;
+    }
+    p.messages.reportError(QStringLiteral("slidenext"),
+                           QStringLiteral("File \"%1\" existiert nicht").arg(path));
+    ++pics.seriesPos;
+    if (pics.seriesPos > pics.seriesEnd) {
+        pics.seriesPos = 0;
+        endPreview(p, slot, pics.acceptedCount);
+    }
+}
+
+void startPreview(Program& p, int slot) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(slot);
+    TSimg& window = p.simg(slot);
+    const PreviewContext& ctx = st.slot(st.curPrev);
+    if (ctx.frgMode && ctx.showOnly) {
+        st.filterKeys.clear();
+        st.andKeys.clear();
+    }
+    const int n = pics.source.size();
+    if (pics.buildMode == 5 && pics.acceptedCount > 0) pics.cursor = pics.acceptedCount;
+    bool wanted = n > 0;
+    bool failed = false;
+    bool added = false;
+    while (wanted && !st.stopFlag && pics.cursor < n) {
+        if (st.showPreview(slot) && waitForThumbnail(p, slot))
+            break; // the next picture is still being decoded: go on from it next time
+        if (pics.cursor == 0) {
+            p.jpg(slot).hide();
+            p.foto().showCount(0, 0, -1);
+            if (pics.buildMode == 1) pics.undefinedPaths.clear();
+        }
+        const QString line = pics.source[pics.cursor];
+        st.curRegString = line;
+        st.curPicPath = regstringValue(QStringLiteral("path="), line);
+        if (!line.isEmpty() && filterRegString(p, line) && p.fs.fileExists(st.curPicPath)) {
+            window.setCandidate(pics.cursor);
+            const int index = pics.indexOfShown(line);
+            bool ok;
+            if (index >= 0) {
+                ok = window.loadPreview(pics.cursor, slot);
+            } else {
+                pics.appendShown(line);
+                ok = window.loadPreview(0, slot);
+            }
+            added = added || ok;
+            wanted = ok;
+            failed = !ok;
+        } else if (!line.isEmpty() && !st.stopFlag && !p.fs.fileExists(st.curPicPath)) {
+            // A missing picture ends the step but not the build: what follows it in the file
+            // would otherwise be dropped from the preview and lost at the next save.
+            const QString raw =
+                st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
+            if (!raw.contains(QLatin1Char('%')) && !p.fs.fileExists(raw))
+                p.messages.reportError(QStringLiteral("startPreview"),
+                                       QStringLiteral("File \"%1\" existiert nicht").arg(raw));
+            wanted = false;
+        }
+        if (pics.previewName.isEmpty()) ++pics.changes;
+        ++pics.cursor;
+        p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
+        if (wanted && pics.cursor % st.batchSize == 0) break;
+    }
+    if (added) window.ScrollBox1Resize();
+
+    auto noResultEnd = [&] {
+        if (pics.cursor < n) return;
+        if (!st.stopFlag)
+            p.messages.reportError(
+                QStringLiteral("startPreview"),
+                QStringLiteral("end of preview(%1), close because of imagecnt=%2")
+                    .arg(slot)
+                    .arg(pics.acceptedCount));
+        if (pics.seriesPos > 0 && pics.seriesEnd > 0 && pics.seriesPos < pics.seriesEnd) {
+            ++pics.seriesPos;
+            if (pics.cursor >= n) pics.pending = 0;
+            return;
+        }
+        endPreview(p, slot, pics.acceptedCount);
+    };
+
+    if (!failed && !st.stopFlag && (pics.cursor < n || pics.cursor == 0)) {
+        if (pics.acceptedCount > 0 || pics.cursor < n) return;
+        noResultEnd();
+        return;
+    }
+    if (!failed && (st.stopFlag || pics.cursor >= n)) {
+        // Nothing accepted and no further entry of the series to come: the build ends with
+        // the no-result report.
+        if (pics.acceptedCount == 0 && pics.seriesPos >= pics.seriesEnd) {
+            noResultEnd();
+            return;
+        }
+    }
+    // A candidate failed, or the candidates are used up with pictures accepted.
+    TSout& data = p.sout(slot);
+    data.setVisible(st.showData(slot));
+    data.regListBox()->setVisible(true);
+    window.setVisible(st.showPreview(slot));
+    p.foto().slideTimer().stop();
+    ++pics.seriesPos;
+    if (pics.cursor >= n) pics.pending = 0;
+    pics.currentItem = 0;
+
+    const bool finish =
+        st.stopFlag || !st.seriesStarted || pics.buildMode == 5 || pics.buildMode == 3 ||
+        pics.buildMode == 7 ||
+        (pics.seriesPos > 0 && pics.seriesEnd > 0 && pics.seriesPos > pics.seriesEnd) ||
+        (pics.seriesPos == 0 && pics.seriesEnd == 0 && pics.pending > 0);
+    if (!finish && (pics.cursor < n || pics.seriesPos <= pics.seriesEnd)) {
+        st.stopFlag = false;
+        return;
+    }
+    finishBuild(p, slot);
+}
+
+QString resultText(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    const QString word = previewWord(p, slot);
+    const int n = pics.acceptedCount;
+    switch (pics.buildMode) {
+    case 1:
+        if (!pics.undefinedPaths.isEmpty()) {
+            QString text = QStringLiteral("\r\n   Folgende Pfade waren nicht definiert:");
+            for (const QString& path : pics.undefinedPaths)
+                text += QStringLiteral("\r\n   \"") + path;
+            return text;
+        }
+        return QStringLiteral("%1%2 erzeugt: %3 Foto(s)").arg(word).arg(slot).arg(n);
+    case 2:
+    case 3:
+        return QStringLiteral("%1%2 aktualisiert: %3 Foto(s)").arg(word).arg(slot).arg(n);
+    case 4:
+        if (!p.state.showPreview(slot)) return QString();
+        return QStringLiteral("Bilddirectory %1 angezeigt: %2 Bildfile(s)")
+            .arg(p.state.slot(slot).picDir)
+            .arg(n);
+    case 5:
+        return QStringLiteral("%1%2 erweitert auf %3 Foto(s)").arg(word).arg(slot).arg(n);
+    case 6:
+        return QStringLiteral("%1%2 gefiltert: %3 Foto(s)").arg(word).arg(slot).arg(n);
+    case 7:
+        if (!p.state.showPreview(slot)) return QString();
+        return QStringLiteral("Vorschau %1: %2 Foto(s) gelöscht").arg(slot).arg(pics.deletedCount);
+    default:
+        return QString();
+    }
+}
+
+void endPreview(Program& p, int slot, int count) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(slot);
+    TSimg& window = p.simg(slot);
+    if (pics.acceptedCount >= 1) {
+        for (int k = count + 1; k <= pics.allocatedThumbs(); ++k)
+            pics.thumb(k).visible = false;
+        p.foto().pathBox(slot)->setEditText(QString());
+        p.foto().rgKeybox()->setEditText(QString());
+        pics.regRunState = 0;
+        pics.cursor = pics.createdCount;
+        if (st.showPreview(slot)) window.ScrollBox1Resize();
+    }
+    window.loader().clear();
+    if (st.stopFlag) {
+        p.messages.reportError(QStringLiteral("endPreview"),
+                               QStringLiteral("Vorschau %1 wurde gestoppt, Anzahl Bilder=%2")
+                                   .arg(slot)
+                                   .arg(pics.acceptedCount));
+    } else {
+        QString text = resultText(p, slot);
+        if (pics.buildMode == 5) clearFileBoxSelection(p);
+        if (text.isEmpty()) text = QStringLiteral("Vorschau %1: ").arg(slot);
+        p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
+    }
+    if (pics.acceptedCount == 0) {
+        window.hide();
+        p.sout(slot).hide();
+        if (st.stopFlag) {
+            closePreview(p, slot);
+            st.stopFlag = false;
+        }
+    }
+    pics.buildMode = 0;
+    refreshPrevState(p, QStringLiteral("endPreview"));
+}
+
+void refreshPreview(Program& p, int slot) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(slot);
+    pics.seriesPos = 0;
+    pics.seriesEnd = 0;
+    pics.currentItem = -1;
+    pics.currentPicture = -1;
+    p.foto().slideTimer().stop();
+    pics.loadedCount = 0;
+    p.simg(slot).setVisible(st.showPreview(slot));
+    p.sout(slot).setVisible(st.showData(slot));
+    pics.acceptedCount = 0;
+    st.runningTotal = 0;
+    st.stopFlag = false;
+    pics.cursor = 0;
+    pics.positionCounter = 0;
+    pics.source = pics.shownLines();
+    pics.clearShown();
+    pics.pending = 1;
+    pics.seriesPos = 1;
+    for (int k = 1; k <= pics.allocatedThumbs(); ++k)
+        pics.thumb(k).selected = false;
+    st.moveSource = st.transferSource = st.insertPosition = 0;
+    p.simg(slot).loader().clear();
+}
+
+void directoryListing(Program& p, int slot) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(slot);
+    pics.clearShown();
+    pics.source.clear();
+    pics.acceptedCount = pics.cursor = pics.positionCounter = 0;
+    const QStringList entries = fileBoxEntries(p);
+    if (entries.isEmpty()) return;
+    const QString dir = st.slot(slot).picDir;
+    for (int i = 1; i <= entries.size(); ++i) {
+        const QString& entry = entries[i - 1];
+        // Subdirectories are listed in brackets; they are no pictures to show.
+        if (entry.startsWith(QLatin1Char('['))) continue;
+        if (pics.allocatedThumbs() < i || !pics.thumb(i).created) p.simg(slot).ImageCreate(i, slot);
+        const QString path = lpath::join(dir, entry);
+        if (p.fs.fileExists(path)) {
+            p.sout(slot).setVisible(st.showData(slot));
+            pics.source << directoryListingLine(path);
+            pics.pending = 1;
+            pics.seriesPos = 1;
+            pics.seriesEnd = 1;
+            pics.buildMode = 4;
+            pics.previewName = QStringLiteral("Anzeigen ") + dir;
+        } else {
+            p.messages.reportError(QStringLiteral("loadPreview"),
+                                   QStringLiteral("File \"%1\" existiert nicht").arg(path));
+        }
+    }
+}
+
+void AddPicfiles(Program& p, int slot) {
+    AppState& st = p.state;
+    if (st.renameVisible) return;
+    PictureList& pics = p.pics(slot);
+    if (pics.shownCount() == 0) {
+        pics.currentItem = -1;
+        pics.currentPicture = -1;
+        return;
+    }
+    const QString source = lpath::withoutTrailingBackslash(st.fileBoxDir);
+    PreviewContext& ctx = st.slot(slot);
+    QStringList targets;
+    QStringList sources;
+    QString target;
+    bool targetKnown = false;
+    for (const QString& name : fileBoxSelection(p)) {
+        if (!name.toLower().contains(QLatin1String(".jp"))) continue;
+        if (!targetKnown) {
+            if (ctx.curPicDir.compare(source, Qt::CaseInsensitive) != 0 && ctx.curPicDir.isEmpty())
+                ctx.curPicDir = chooseTargetDirectory(p);
+            target = ctx.curPicDir;
+            targetKnown = true;
+        }
+        targets << target + QLatin1Char('\\') + name;
+        sources << source + QLatin1Char('\\') + name;
+    }
+    if (targets.isEmpty()) return;
+    const Button b =
+        p.messages.ask(MsgType::Confirmation,
+                       QStringLiteral("%1 Bilddateien von Directory=%2 in Vorschau %3 einfügen?")
+                           .arg(targets.size())
+                           .arg(source)
+                           .arg(slot),
+                       {Button::Yes, Button::Cancel});
+    if (b != Button::Yes) return;
+    for (int i = 0; i < targets.size(); ++i) {
+        if (sources[i].compare(targets[i], Qt::CaseInsensitive) != 0)
+            copyPictureFile(p, sources[i], targets[i]);
+        p.foto().pathBox(st.curPrev)->setEditText(targets[i]);
+        st.curPicPath = targets[i];
+        additemClick(p, slot);
+    }
+    pics.buildMode = 5;
+    pics.seriesPos = 1;
+    pics.pending = 1;
+}
+
+void Regpreview(Program& p, int slot) {
+    AppState& st = p.state;
+    if (slot == 0 || st.renameVisible) return;
+    PictureList& pics = p.pics(slot);
+    TSimg& window = p.simg(slot);
+    switch (pics.regRunState) {
+    case 0:
+        for (int k = 1; k <= std::min(pics.acceptedCount, pics.allocatedThumbs()); ++k)
+            pics.thumb(k).visible = false;
+        st.walkPosition = 0;
+        pics.loadedCount = pics.acceptedCount = pics.positionCounter = 0;
+        st.runningTotal = 0;
+        p.jpg(slot).hide();
+        pics.clearShown();
+        p.sout(slot).hide();
+        pics.regRunState = 1;
+        st.stopFlag = false;
+        return;
+    case 1: {
+        pics.regRunState = 2;
+        const QStringList selected = fileBoxSelection(p);
+        if (!selected.isEmpty()) {
+            const QString from = lpath::withoutTrailingBackslash(st.fileBoxDir);
+            const QString target = chooseTargetDirectory(p);
+            st.slot(slot).curPicDir = target;
+            for (const QString& name : selected)
+                if (!name.startsWith(QLatin1Char('[')))
+                    copyPictureFile(p, from + QLatin1Char('\\') + name,
+                                    target + QLatin1Char('\\') + name);
+            st.walkFiles = selected;
+        } else {
+            st.walkFiles = fileBoxEntries(p);
+        }
+        st.walkPosition = 0;
+        p.sout(slot).setVisible(st.showData(slot));
+        window.setVisible(st.showPreview(slot));
+        return;
+    }
+    case 2: {
+        // The next picture file of the file box's directory, in listing order.
+        QString file;
+        while (!st.stopFlag && st.walkPosition < st.walkFiles.size() && file.isEmpty()) {
+            const QString entry = st.walkFiles[st.walkPosition++];
+            if (entry.startsWith(QLatin1Char('['))) continue;
+            const QString ext = lpath::extension(entry).toLower();
+            if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
+                file = lpath::join(st.fileBoxDir, entry).toLower();
+        }
+        if (file.isEmpty()) {
+            pics.regRunState = 0;
+            refreshPrevState(p, QStringLiteral("Regpreview"));
+            p.sout(slot).setVisible(st.showData(slot));
+            window.setVisible(st.showPreview(slot));
+            if (st.stopFlag) endPreview(p, slot, pics.acceptedCount);
+            if (pics.changes > 0) regsaveAll(p, slot);
+            return;
+        }
+        st.curPicPath = file;
+        p.foto().pathBox(st.curPrev)->setEditText(file);
+        const QString line = compose_regstring(p);
+        if (line.isEmpty()) return;
+        pics.appendShown(line);
+        pics.currentItem = pics.shownCount() - 1;
+        pics.source = pics.shownLines();
+        st.slot(slot).curPicDir = lpath::directory(
+            st.aliases.expandText(regstringValue(QStringLiteral("path="), pics.shownAt(0))));
+        window.setCandidate(-1);
+        window.loadPreview(0, slot);
+        window.ScrollBox1Resize();
+        if (pics.previewName.isEmpty()) ++pics.changes;
+        p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+        return;
+    }
+    default:
+        pics.regRunState = 0;
+        return;
+    }
+}
+
+void registrationPhase(Program& p) {
+    const int cur = p.state.curPrev;
+    if (cur > 0 && p.pics(cur).regRunState > 0) Regpreview(p, cur);
+}
+
+void loadingPhase(Program& p) {
+    AppState& st = p.state;
+    for (int i = 1; i <= st.anzPrev; ++i) {
+        PictureList& pics = p.pics(i);
+        const bool inSeries = pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd;
+        if (pics.pending <= 0 && !inSeries) continue;
+        if (pics.pending > 0 && st.curPrev == i && pics.seriesPos > 0) {
+            setCurPrev(p, i, QStringLiteral("aux"));
+            startPreview(p, i);
+        } else if (inSeries) {
+            setCurPrev(p, i, QStringLiteral("aux"));
+            slidenext(p, i);
+        } else {
+            continue;
+        }
+        return;
+    }
+}
+
+bool buildPending(Program& p) {
+    const AppState& st = p.state;
+    for (int i = 1; i <= st.anzPrev; ++i) {
+        PictureList& pics = p.pics(i);
+        if (pics.pending > 0 || pics.regRunState > 0 ||
+            (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd))
+            return true;
+    }
+    return false;
+}
+
+bool loadingReady(Program& p) {
+    const AppState& st = p.state;
+    for (int i = 1; i <= st.anzPrev; ++i) {
+        PictureList& pics = p.pics(i);
+        if (pics.regRunState > 0 ||
+            (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd && pics.pending <= 0))
+            return true;
+        if (pics.pending <= 0) continue;
+        if (!st.showPreview(i) || pics.cursor >= pics.source.size()) return true;
+        const QString path = prefetchPath(p, pics.source[pics.cursor]);
+        TSimg& window = p.simg(i);
+        return path.isEmpty() || window.loader().state(pics.cursor, path, window.thumbSize()) !=
+                                     ThumbLoader::State::Pending;
+    }
+    return false;
+}
+
+} // namespace zv
