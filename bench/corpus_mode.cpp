@@ -84,7 +84,8 @@ int runCorpus(const QString& dir, int count, QSize size) {
             const QString path = root + QLatin1Char('/') + pictureName(i);
             Outcome& out = outcomes[i - 1];
             out.ok = imaging::writeJpegFile(path, image, imaging::EncodeOptions{}, &out.error);
-            if (out.ok) out.bytes = QFileInfo(path).size();
+            if (out.ok)
+                out.bytes = QFileInfo(path).size();
             const int n = ++done;
             if (n % kProgressEvery == 0) {
                 const QMutexLocker lock(&printMutex);
@@ -125,7 +126,8 @@ int runCorpus(const QString& dir, int count, QSize size) {
               << " mean_mb="
               << qPrintable(QString::number(written.isEmpty() ? 0.0 : mb / written.size(), 'f', 2))
               << " seconds=" << qPrintable(QString::number(seconds, 'f', 1));
-    if (failures > 0) std::cout << " failures=" << failures;
+    if (failures > 0)
+        std::cout << " failures=" << failures;
     std::cout << "\ncorpus preview_file=" << qPrintable(frgPath) << std::endl;
     return failures > 0 ? 1 : 0;
 }

@@ -34,7 +34,8 @@ std::optional<ModeArgs> splitArgs(const QStringList& args) {
     ModeArgs result;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--size")) {
-            if (i + 1 >= args.size() || result.size) return std::nullopt;
+            if (i + 1 >= args.size() || result.size)
+                return std::nullopt;
             result.size = args[++i];
         } else if (args[i].startsWith(QLatin1String("--"))) {
             return std::nullopt;
@@ -48,17 +49,21 @@ std::optional<ModeArgs> splitArgs(const QStringList& args) {
 std::optional<QSize> parsePictureSize(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
     const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
+    if (!m.hasMatch())
+        return std::nullopt;
     const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    if (size.width() < 1 || size.height() < 1) return std::nullopt;
+    if (size.width() < 1 || size.height() < 1)
+        return std::nullopt;
     return size;
 }
 
 int runMode(const QStringList& args) {
-    if (args.isEmpty()) return usage();
+    if (args.isEmpty())
+        return usage();
     const QString mode = args.first();
     const std::optional<ModeArgs> parsed = splitArgs(args.mid(1));
-    if (!parsed) return usage();
+    if (!parsed)
+        return usage();
     const QStringList& pos = parsed->positional;
 
     if (mode == QLatin1String("corpus") && pos.size() == 2) {
@@ -66,13 +71,15 @@ int runMode(const QStringList& args) {
         const int count = pos[1].toInt(&ok);
         const std::optional<QSize> size =
             parsed->size ? parsePictureSize(*parsed->size) : kDefaultPictureSize;
-        if (!ok || count < 1 || !size) return usage();
+        if (!ok || count < 1 || !size)
+            return usage();
         return runCorpus(pos[0], count, *size);
     }
     if (mode == QLatin1String("thumbs") && pos.size() == 1) {
         bool ok = true;
         const int cell = parsed->size ? parsed->size->toInt(&ok) : kDefaultCellSize;
-        if (!ok || cell <= 8) return usage(); // a cell holds a 4-pixel margin on each side
+        if (!ok || cell <= 8)
+            return usage(); // a cell holds a 4-pixel margin on each side
         return runThumbs(pos[0], cell);
     }
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
@@ -86,7 +93,8 @@ int runMode(const QStringList& args) {
 
 int main(int argc, char** argv) {
     // Every mode runs offscreen unless a platform was chosen explicitly.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return zv::bench::runMode(QApplication::arguments().mid(1));
 }

@@ -12,10 +12,12 @@ namespace {
 double statusFieldMb(const char* key) {
     // /proc files report size 0, so QFile::atEnd() cannot be trusted: read it whole.
     QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly)) return -1.0;
+    if (!file.open(QIODevice::ReadOnly))
+        return -1.0;
     const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.startsWith(prefix)) continue;
+        if (!line.startsWith(prefix))
+            continue;
         const QList<QByteArray> parts = line.mid(prefix.size()).simplified().split(' ');
         bool ok = false;
         const qint64 kb = parts.value(0).toLongLong(&ok);
@@ -51,7 +53,8 @@ void StallMeter::start() {
 }
 
 void StallMeter::stop() {
-    if (!running_) return;
+    if (!running_)
+        return;
     // The time since the last timeout is a stall still going on when stop() is called.
     account(clock_.nsecsElapsed());
     timer_.stop();
@@ -59,7 +62,8 @@ void StallMeter::stop() {
 }
 
 void StallMeter::tick() {
-    if (!running_) return;
+    if (!running_)
+        return;
     ++ticks_;
     account(clock_.nsecsElapsed());
 }

@@ -23,7 +23,8 @@ QStringList collectJpegs(const QString& dir) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) paths << path;
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            paths << path;
     }
     std::sort(paths.begin(), paths.end());
     return paths;
@@ -40,11 +41,13 @@ void report(int threads, const QStringList& paths, const Thumbnails& thumbs, dou
     std::cout << "thumbs threads=" << threads << " pictures=" << paths.size()
               << " seconds=" << qPrintable(QString::number(seconds, 'f', 3))
               << " pictures_per_second=" << qPrintable(QString::number(rate, 'f', 1));
-    if (failed > 0) std::cout << " failures=" << failed;
+    if (failed > 0)
+        std::cout << " failures=" << failed;
     std::cout << std::endl;
     int shown = 0;
     for (std::size_t i = 0; i < thumbs.size() && shown < 5; ++i) {
-        if (thumbs[i].ok) continue;
+        if (thumbs[i].ok)
+            continue;
         std::cerr << qPrintable(paths[int(i)]) << ": " << qPrintable(thumbs[i].error) << std::endl;
         ++shown;
     }

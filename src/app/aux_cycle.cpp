@@ -3,11 +3,15 @@
 namespace zv {
 
 void AuxCycle::tick() {
-    if (state_.initPending && !state_.busy) jobs_.initFun();
+    if (state_.initPending && !state_.busy)
+        jobs_.initFun();
     ++state_.auxPhase;
-    if (state_.busy) return;
-    if (jobs_.slideshowAt100ms()) jobs_.slideshowStep();
-    if (jobs_.fileBoxClickPending()) jobs_.advanceFileBoxClick();
+    if (state_.busy)
+        return;
+    if (jobs_.slideshowAt100ms())
+        jobs_.slideshowStep();
+    if (jobs_.fileBoxClickPending())
+        jobs_.advanceFileBoxClick();
     if (state_.auxPhase >= kPhases) {
         state_.auxPhase = 0;
     } else {
@@ -63,7 +67,8 @@ void AuxCycle::runPhase(int phase) {
 }
 
 void AuxCycle::startEditor(QString& pending) {
-    if (pending.isEmpty()) return;
+    if (pending.isEmpty())
+        return;
     const QString commandLine = state_.editor + QLatin1Char(' ') + pending;
     // Cleared first: a command line that is refused must not be retried on every cycle.
     pending.clear();

@@ -26,7 +26,8 @@ public:
     }
     std::optional<QString> value(const char* section, const QString& key) const {
         const char* v = ini_.GetValue(section, key.toUtf8().constData(), nullptr);
-        if (!v) return std::nullopt;
+        if (!v)
+            return std::nullopt;
         return QString::fromUtf8(v);
     }
     QString text(const char* section, const QString& key, const QString& fallback) const {
@@ -62,9 +63,11 @@ QString Config::defaultEditor(const DriveMap& drives) {
     for (const char* name : {"xdg-open", "gedit", "gnome-text-editor", "kate", "kwrite", "mousepad",
                              "pluma", "xed", "featherpad"}) {
         const QString host = QStandardPaths::findExecutable(QLatin1String(name));
-        if (host.isEmpty()) continue;
+        if (host.isEmpty())
+            continue;
         const QString logical = drives.toLogical(host).toLower();
-        if (!logical.isEmpty()) return logical;
+        if (!logical.isEmpty())
+            return logical;
     }
     return kWindowsEditor;
 }
@@ -125,7 +128,8 @@ ConfigCheck Config::read() {
     // [frg]: text values are lower-cased and "%dev%" is expanded.
     auto frgValue = [&](const char* key) -> std::optional<QString> {
         const auto v = ini.value("frg", QLatin1String(key));
-        if (!v) return std::nullopt;
+        if (!v)
+            return std::nullopt;
         return paths::expandDev(*v, st.dev);
     };
     auto insideAdmin = [&](const QString& v) { return v.startsWith(st.adminDir); };
@@ -135,7 +139,8 @@ ConfigCheck Config::read() {
         const QString admin = paths::expandDev(*raw, st.dev);
         bool ok = true;
         if (!fromDev) {
-            if (!fs_.dirExists(admin)) check.ioError = fs_.makeDir(admin);
+            if (!fs_.dirExists(admin))
+                check.ioError = fs_.makeDir(admin);
             ok = paths::isDirectory(fs_, admin);
         }
         if (ok)
@@ -143,7 +148,8 @@ ConfigCheck Config::read() {
         else
             wrong(QStringLiteral("admin"));
     }
-    if (!st.adminDir.endsWith(QLatin1Char('\\'))) st.adminDir += QLatin1Char('\\');
+    if (!st.adminDir.endsWith(QLatin1Char('\\')))
+        st.adminDir += QLatin1Char('\\');
 
     const auto frgdir = frgValue("frgdir");
     if (!frgdir || frgdir->isEmpty()) {
@@ -181,7 +187,8 @@ ConfigCheck Config::read() {
 
     // [pic]: aliases first, since the picture directories may use them.
     QString aliasValue = ini.text("pic", QStringLiteral("alias"), QStringLiteral(":dev:"));
-    if (aliasValue.isEmpty()) aliasValue = QStringLiteral(":dev:");
+    if (aliasValue.isEmpty())
+        aliasValue = QStringLiteral(":dev:");
     if (aliasValue.size() <= 2 || !aliasValue.startsWith(QLatin1Char(':')) ||
         !aliasValue.endsWith(QLatin1Char(':'))) {
         wrong(QStringLiteral("alias"));
@@ -192,7 +199,8 @@ ConfigCheck Config::read() {
     st.aliasString = QStringLiteral(":dev:");
     for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const QString dir = paths::expandDev(ini.text("pic", name, treeDefault), st.dev);
-        if (dir.isEmpty() || st.aliases.indexOf(name) >= 0) continue;
+        if (dir.isEmpty() || st.aliases.indexOf(name) >= 0)
+            continue;
         if (paths::isDirectory(fs_, dir)) {
             st.aliases.add(name, dir);
             st.aliasString += name + QLatin1Char(':');
@@ -203,7 +211,8 @@ ConfigCheck Config::read() {
 
     st.picTree =
         st.aliases.expandText(ini.text("pic", QStringLiteral("pictree"), treeDefault).toLower());
-    if (!paths::isDirectory(fs_, st.picTree)) wrong(QStringLiteral("pictree"));
+    if (!paths::isDirectory(fs_, st.picTree))
+        wrong(QStringLiteral("pictree"));
     const QString picdir =
         st.aliases.expandText(ini.text("pic", QStringLiteral("picdir"), st.picTree).toLower());
     if (paths::isDirectory(fs_, picdir)) {
@@ -228,7 +237,8 @@ QString Config::errorQuestion(const ConfigCheck& check) {
 
 int Config::write() {
     IniFile ini;
-    if (const auto bytes = fs_.readAll(path())) ini.load(text::decode(*bytes));
+    if (const auto bytes = fs_.readAll(path()))
+        ini.load(text::decode(*bytes));
     const AppState& st = state_;
     const PreviewContext& cur = st.slot(st.curPrev);
     auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };

@@ -11,7 +11,8 @@ void Messages::reportError(const QString& procName, const QString& text, bool st
     const QString message =
         procName.isEmpty() ? text : procName + QLatin1Char(':') + kIndent + text;
     desktop_.beep();
-    if (!state_.confirmErrors && !stoppable) return;
+    if (!state_.confirmErrors && !stoppable)
+        return;
     const bool wasBusy = state_.busy;
     state_.busy = true;
     if (stoppable) {
@@ -38,7 +39,8 @@ Button Messages::ask(MsgType type, const QString& text, const Buttons& buttons) 
 int Messages::strToIntChecked(const QString& text) {
     bool ok = false;
     const int v = text.toInt(&ok, 10);
-    if (ok) return v;
+    if (ok)
+        return v;
     reportError(QString(),
                 QStringLiteral("Wandlung von \"%1\" nach Integer nicht möglich").arg(text));
     return -1;
@@ -49,7 +51,8 @@ bool Messages::wexec(const QString& commandLine, bool show) {
         throw RangeError(
             QStringLiteral("wexec: command line of %1 characters").arg(commandLine.size()));
     const StartResult r = desktop_.startProgram(commandLine, show);
-    if (r.started) return true;
+    if (r.started)
+        return true;
     if (r.errorCode > 0 && r.errorCode < 32)
         reportError(QStringLiteral("wexec"), QStringLiteral("Winexec Error %1").arg(r.errorCode));
     else
@@ -61,7 +64,8 @@ bool Messages::wexec(const QString& commandLine, bool show) {
 bool splitPath(const QString& path, QString& name, QString& dir) {
     const int p = path.lastIndexOf(QLatin1Char('\\'));
     // p > 1 in 1-based terms: the backslash is not the first character.
-    if (p < 1 || p + 1 >= path.size()) return false;
+    if (p < 1 || p + 1 >= path.size())
+        return false;
     dir = path.left(p);
     name = path.mid(p + 1);
     return true;

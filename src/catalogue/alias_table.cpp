@@ -11,7 +11,8 @@ const qsizetype kPathStart = 5; // where the path value begins in "path=..."
 
 // Length of the path value of a registration string, or -1 when s is not one.
 qsizetype pathValueLength(const QString& s) {
-    if (!s.startsWith(kPathField)) return -1;
+    if (!s.startsWith(kPathField))
+        return -1;
     const qsizetype comma = s.indexOf(QLatin1Char(','), kPathStart);
     return (comma < 0 ? s.size() : comma) - kPathStart;
 }
@@ -38,11 +39,13 @@ void AliasTable::add(const QString& name, const QString& dir) {
 }
 
 void AliasTable::setDir(int i, const QString& dir) {
-    if (i >= 0 && i < m_dirs.size()) m_dirs[i] = normalisedDir(dir);
+    if (i >= 0 && i < m_dirs.size())
+        m_dirs[i] = normalisedDir(dir);
 }
 
 void AliasTable::removeAt(int i) {
-    if (i < 0 || i >= count()) return;
+    if (i < 0 || i >= count())
+        return;
     m_names.removeAt(i);
     m_dirs.removeAt(i);
 }
@@ -57,16 +60,19 @@ QString AliasTable::dir(int i) const {
 
 int AliasTable::indexOf(const QString& name) const {
     for (int i = 0; i < count(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
 
 QString AliasTable::referencedName(const QString& path) {
     const qsizetype first = path.indexOf(QLatin1Char('%'));
-    if (first < 0) return {};
+    if (first < 0)
+        return {};
     const qsizetype second = path.indexOf(QLatin1Char('%'), first + 1);
-    if (second < 0) return {};
+    if (second < 0)
+        return {};
     return path.mid(first + 1, second - first - 1);
 }
 
@@ -83,8 +89,10 @@ QString AliasTable::path2Alias(const QString& path, int selectedIndex) const {
     QString result = path;
     qsizetype longest = -1;
     for (int i = 0; i < count(); ++i) {
-        if (!applies(i, path)) continue;
-        if (i == selectedIndex) return replaced(i, path);
+        if (!applies(i, path))
+            continue;
+        if (i == selectedIndex)
+            return replaced(i, path);
         if (m_dirs.at(i).size() >= longest) {
             longest = m_dirs.at(i).size();
             result = replaced(i, path);
@@ -108,7 +116,8 @@ QString AliasTable::aliasFormLongest(const QString& path) const {
 std::optional<AliasTable::AliasMatch> AliasTable::matchReference(const QString& path) const {
     for (int i = 0; i < count(); ++i) {
         const QString ref = reference(m_names.at(i));
-        if (path.startsWith(ref)) return AliasMatch{i, m_dirs.at(i) + path.mid(ref.size())};
+        if (path.startsWith(ref))
+            return AliasMatch{i, m_dirs.at(i) + path.mid(ref.size())};
     }
     return std::nullopt;
 }
@@ -119,31 +128,37 @@ QString AliasTable::expandText(const QString& text) const {
 }
 
 QString AliasTable::setAliasInLine(const QString& s, int t) const {
-    if (pathValueLength(s) < 0) return {};
+    if (pathValueLength(s) < 0)
+        return {};
 
     // Only a "%" at the start of the path is an alias reference; one inside the path or in the
     // keys is ordinary text, and rebuilding the line from it would drop the text before it.
     if (s.mid(kPathStart, 1) == QLatin1String("%")) {
         const auto match = matchReference(s.mid(kPathStart));
-        if (!match) return {};
+        if (!match)
+            return {};
         const QString expanded = kPathField + match->path;
-        if (targetApplies(expanded, t)) return kPathField + replaced(t, expanded.mid(kPathStart));
+        if (targetApplies(expanded, t))
+            return kPathField + replaced(t, expanded.mid(kPathStart));
         return expanded;
     }
 
-    if (!targetApplies(s, t)) return {};
+    if (!targetApplies(s, t))
+        return {};
     return kPathField + replaced(t, s.mid(kPathStart));
 }
 
 bool AliasTable::targetApplies(const QString& line, int t) const {
-    if (t < 0 || t >= count()) return false;
+    if (t < 0 || t >= count())
+        return false;
     const qsizetype pathLength = pathValueLength(line);
     return pathLength >= 1 && applies(t, line.mid(kPathStart, pathLength));
 }
 
 QString AliasTable::resolveAliasInLine(const QString& s) const {
     const qsizetype pathLength = pathValueLength(s);
-    if (pathLength < 1 || s.at(kPathStart) != QLatin1Char('%')) return s;
+    if (pathLength < 1 || s.at(kPathStart) != QLatin1Char('%'))
+        return s;
     // The reference runs up to the first backslash of the path, or is the whole path when the
     // entry stands for the aliased directory itself.
     const QString pathValue = s.mid(kPathStart, pathLength);
@@ -165,7 +180,8 @@ QStringList AliasTable::boxEntries() const {
         const qsizetype blanks = std::min<qsizetype>(longest - m_dirs.at(i).size() + 1, 40);
         const QString entry = m_dirs.at(i) + QString(blanks, QLatin1Char(' ')) +
                               QStringLiteral(" alias=") + reference(m_names.at(i));
-        if (!entries.contains(entry, Qt::CaseInsensitive)) entries.append(entry);
+        if (!entries.contains(entry, Qt::CaseInsensitive))
+            entries.append(entry);
     }
     return entries;
 }

@@ -14,14 +14,17 @@ bool lessIgnoringCase(const QString& a, const QString& b) {
 
 qsizetype KeyPool::find(const QString& key) const {
     const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key, lessIgnoringCase);
-    if (it == m_entries.cend() || it->compare(key, Qt::CaseInsensitive) != 0) return -1;
+    if (it == m_entries.cend() || it->compare(key, Qt::CaseInsensitive) != 0)
+        return -1;
     return it - m_entries.cbegin();
 }
 
 bool KeyPool::add(const QString& key) {
-    if (key.isEmpty()) return false;
+    if (key.isEmpty())
+        return false;
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key, lessIgnoringCase);
-    if (it != m_entries.end() && it->compare(key, Qt::CaseInsensitive) == 0) return false;
+    if (it != m_entries.end() && it->compare(key, Qt::CaseInsensitive) == 0)
+        return false;
     m_entries.insert(it, key);
     m_selected = key;
     ++m_updateCount;
@@ -30,15 +33,18 @@ bool KeyPool::add(const QString& key) {
 
 bool KeyPool::remove(const QString& key) {
     const qsizetype i = find(key);
-    if (i < 0) return false;
-    if (m_entries.at(i) == m_selected) m_selected.clear();
+    if (i < 0)
+        return false;
+    if (m_entries.at(i) == m_selected)
+        m_selected.clear();
     m_entries.removeAt(i);
     ++m_updateCount;
     return true;
 }
 
 void KeyPool::clear() {
-    if (m_entries.isEmpty()) return;
+    if (m_entries.isEmpty())
+        return;
     m_entries.clear();
     m_selected.clear();
     ++m_updateCount;
@@ -46,21 +52,25 @@ void KeyPool::clear() {
 
 bool KeyPool::select(const QString& key) {
     const qsizetype i = find(key);
-    if (i < 0) return false;
+    if (i < 0)
+        return false;
     m_selected = m_entries.at(i);
     return true;
 }
 
 bool KeyList::add(const QString& key) {
-    if (key.isEmpty() || m_entries.contains(key, Qt::CaseInsensitive)) return false;
+    if (key.isEmpty() || m_entries.contains(key, Qt::CaseInsensitive))
+        return false;
     m_entries.append(key);
     return true;
 }
 
 void KeysHistory::show(const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     if (!m_entries.contains(text)) {
-        if (m_entries.size() >= maxEntries) m_entries.removeFirst();
+        if (m_entries.size() >= maxEntries)
+            m_entries.removeFirst();
         m_entries.append(text);
     }
     m_selected = text;

@@ -24,18 +24,22 @@ bool containsKey(const QString& keysText, const QString& key) {
 }
 
 QString insertKey(const QString& text, const QString& key) {
-    if (key.isEmpty() || !isStorableKey(key) || containsKey(text, key)) return text;
+    if (key.isEmpty() || !isStorableKey(key) || containsKey(text, key))
+        return text;
     QString result = text;
     // An unterminated text would otherwise glue the new key onto its last one.
-    if (!result.endsWith(QLatin1Char(':'))) result += QLatin1Char(':');
+    if (!result.endsWith(QLatin1Char(':')))
+        result += QLatin1Char(':');
     return result + key + QLatin1Char(':');
 }
 
 QString removeKey(const QString& text, const QString& key) {
     const QString s = framed(key);
     const qsizetype p = text.indexOf(s);
-    if (p < 0) return text;
-    if (text == s) return {};
+    if (p < 0)
+        return text;
+    if (text == s)
+        return {};
     // Keep the colon in front of the key, drop the key and its closing colon.
     return text.left(p + 1) + text.mid(p + s.size());
 }
@@ -47,7 +51,8 @@ QStringList collectKeys(const QString& text) {
 }
 
 QStringList parseFilterKeys(const QString& text) {
-    if (!text.startsWith(QLatin1Char(':'))) return {};
+    if (!text.startsWith(QLatin1Char(':')))
+        return {};
     QStringList pieces = text.split(QLatin1Char(':'));
     pieces.removeFirst(); // empty piece before the first colon
     pieces.removeLast();  // unfinished piece after the last colon
@@ -57,7 +62,8 @@ QStringList parseFilterKeys(const QString& text) {
 bool keyMatches(const QString& key, const QString& keysText) {
     const QString pattern = framed(key);
     const qsizetype star = pattern.indexOf(QLatin1Char('*'));
-    if (star < 0) return keysText.contains(pattern);
+    if (star < 0)
+        return keysText.contains(pattern);
     if (star == 1) // "*see": the key ends with see
         return keysText.contains(pattern.mid(2));
     if (star == pattern.size() - 2) // "berg*": the key begins with berg

@@ -37,13 +37,15 @@ void PictureList::clearShown() {
 int PictureList::indexOfShown(const QString& line) const {
     const int n = shownCount();
     for (int i = 0; i < n; ++i)
-        if (shown_->data(shown_->index(i), Qt::DisplayRole).toString() == line) return i;
+        if (shown_->data(shown_->index(i), Qt::DisplayRole).toString() == line)
+            return i;
     return -1;
 }
 
 ThumbRecord& PictureList::thumb(int k) {
     checkedIndex(k, 1, kMaxThumbnails, "thumbnail");
-    if (size_t(k) > thumbs_.size()) thumbs_.resize(size_t(k));
+    if (size_t(k) > thumbs_.size())
+        thumbs_.resize(size_t(k));
     return thumbs_[size_t(k - 1)];
 }
 

@@ -12,7 +12,8 @@ const QString kNameMarker = QStringLiteral("#name ");
 
 void readPreviewLines(const QStringList& fileLines, const QString& filePath, QString& name,
                       QStringList& sourceList) {
-    if (fileLines.isEmpty()) return;
+    if (fileLines.isEmpty())
+        return;
     name = filePath;
     // A set keeps the duplicate check cheap for catalogues of many thousand lines.
     QSet<QString> known(sourceList.cbegin(), sourceList.cend());
@@ -42,7 +43,8 @@ QStringList composePreviewLines(const QString& name, const QStringList& regLines
 
 QString adminDirFromPreviewPath(const QString& filePath) {
     const qsizetype lastBackslash = filePath.lastIndexOf(QLatin1Char('\\'));
-    if (lastBackslash < 0) return {};
+    if (lastBackslash < 0)
+        return {};
     const QString dir = filePath.left(lastBackslash);
     const QString admin = QStringLiteral("\\admin\\");
     const qsizetype at = dir.indexOf(admin);
@@ -52,7 +54,8 @@ QString adminDirFromPreviewPath(const QString& filePath) {
 QString withFrgExtension(const QString& name) {
     // A name that carries ".frg" anywhere (urlaub.frg, urlaub.frg.alt) is taken as the user typed
     // it; only the letter case is not held against it.
-    if (name.contains(QLatin1String(".frg"), Qt::CaseInsensitive)) return name;
+    if (name.contains(QLatin1String(".frg"), Qt::CaseInsensitive))
+        return name;
     return name + QStringLiteral(".frg");
 }
 

@@ -5,7 +5,8 @@ namespace zv {
 namespace {
 
 int convert(const QString& text, const IntConversion& toInt) {
-    if (toInt) return toInt(text);
+    if (toInt)
+        return toInt(text);
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : -1;
@@ -24,11 +25,13 @@ const QStringList& monthNames() {
 }
 
 QString regstringValue(const QString& fieldWithEquals, const QString& line) {
-    if (fieldWithEquals.isEmpty()) return {};
+    if (fieldWithEquals.isEmpty())
+        return {};
     qsizetype at = line.indexOf(fieldWithEquals);
     while (at > 0 && line.at(at - 1) != QLatin1Char(','))
         at = line.indexOf(fieldWithEquals, at + 1);
-    if (at < 0) return {};
+    if (at < 0)
+        return {};
     const qsizetype start = at + fieldWithEquals.size();
     const qsizetype comma = line.indexOf(QLatin1Char(','), start);
     return comma < 0 ? line.mid(start) : line.mid(start, comma - start);

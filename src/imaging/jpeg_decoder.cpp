@@ -67,9 +67,11 @@ void errorExit(j_common_ptr cinfo) {
 }
 
 void emitMessage(j_common_ptr cinfo, int msgLevel) {
-    if (msgLevel >= 0) return; // trace messages: ignored
+    if (msgLevel >= 0)
+        return; // trace messages: ignored
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (err->pub.num_warnings == 0) (*cinfo->err->format_message)(cinfo, err->firstWarning);
+    if (err->pub.num_warnings == 0)
+        (*cinfo->err->format_message)(cinfo, err->firstWarning);
     ++err->pub.num_warnings;
     if (err->pub.msg_code == JWRN_JPEG_EOF && err->eofWarnings++ == 0)
         (*cinfo->err->format_message)(cinfo, err->eofMessage);
@@ -85,7 +87,8 @@ bool cancelRequested(const std::atomic_bool* cancel) {
 // live in their own frame, which has always returned before any longjmp.
 [[gnu::noinline]] void reportProgress(const std::function<void(int)>* callback,
                                       int percent) noexcept {
-    if (callback == nullptr || !*callback) return;
+    if (callback == nullptr || !*callback)
+        return;
     try {
         (*callback)(percent);
     } catch (...) {
@@ -106,7 +109,8 @@ void progressMonitor(j_common_ptr cinfo) {
         pm->lastPercent = percent;
         reportProgress(pm->callback, percent);
     }
-    if (cancelRequested(pm->cancel)) std::longjmp(pm->err->jump, kPhaseCancelled);
+    if (cancelRequested(pm->cancel))
+        std::longjmp(pm->err->jump, kPhaseCancelled);
 }
 
 struct Decompressor {
@@ -123,8 +127,10 @@ struct Decompressor {
         err.pub.output_message = outputMessage;
     }
     ~Decompressor() {
-        if (created) jpeg_destroy_decompress(&cinfo);
-        if (file != nullptr) std::fclose(file);
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+        if (file != nullptr)
+            std::fclose(file);
     }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -133,7 +139,8 @@ struct Decompressor {
 // ---- setjmp phases: trivially destructible locals only -------------------------------
 
 int phaseReadHeader(Decompressor* d, const unsigned char* data, unsigned long size) {
-    if (setjmp(d->err.jump) != 0) return kPhaseError;
+    if (setjmp(d->err.jump) != 0)
+        return kPhaseError;
     d->created = true; // jpeg_create_decompress clears the struct before anything can fail
     jpeg_create_decompress(&d->cinfo);
     if (d->file != nullptr) {
@@ -143,13 +150,16 @@ int phaseReadHeader(Decompressor* d, const unsigned char* data, unsigned long si
     }
     jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
     const int rc = jpeg_read_header(&d->cinfo, TRUE);
-    if (d->err.eofWarnings > 0) return kPhaseTruncatedHeader;
-    if (rc != JPEG_HEADER_OK) return kPhaseNoImage;
+    if (d->err.eofWarnings > 0)
+        return kPhaseTruncatedHeader;
+    if (rc != JPEG_HEADER_OK)
+        return kPhaseNoImage;
     return kPhaseOk;
 }
 
 int phaseSetup(Decompressor* d, int scaleDenom, J_COLOR_SPACE outSpace) {
-    if (setjmp(d->err.jump) != 0) return kPhaseError;
+    if (setjmp(d->err.jump) != 0)
+        return kPhaseError;
     d->cinfo.scale_num = 1;
     d->cinfo.scale_denom = unsigned(scaleDenom);
     d->cinfo.out_color_space = outSpace;
@@ -195,7 +205,8 @@ int phaseDecode(Decompressor* d, unsigned char* bits, qsizetype bytesPerLine, bo
     }
     const bool inverted = cinfo->saw_Adobe_marker;
     while (cinfo->output_scanline < cinfo->output_height) {
-        if (cancelRequested(d->progress.cancel)) return kPhaseCancelled;
+        if (cancelRequested(d->progress.cancel))
+            return kPhaseCancelled;
         const JDIMENSION first = cinfo->output_scanline;
         const JDIMENSION want = std::min<JDIMENSION>(kMaxRows, cinfo->output_height - first);
         JSAMPROW rows[kMaxRows];
@@ -224,8 +235,10 @@ int phaseDecode(Decompressor* d, unsigned char* bits, qsizetype bytesPerLine, bo
 
 int orientationFromSavedMarkers(const jpeg_decompress_struct& cinfo) {
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1 || m->data == nullptr) continue;
-        if (m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
+        if (m->marker != JPEG_APP0 + 1 || m->data == nullptr)
+            continue;
+        if (m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0)
+            continue;
         const int o = parseExifOrientationPayload(m->data, m->data_length);
         return o != 0 ? o : 1; // the first Exif segment decides
     }
@@ -255,12 +268,14 @@ bool readHeaderInto(Decompressor& d, const QByteArray* data, QString* error) {
     const auto* bytes = data ? reinterpret_cast<const unsigned char*>(data->constData()) : nullptr;
     const unsigned long size = data ? static_cast<unsigned long>(data->size()) : 0;
     const int rc = phaseReadHeader(&d, bytes, size);
-    if (rc == kPhaseOk) return true;
+    if (rc == kPhaseOk)
+        return true;
     if (d.err.eofWarnings > 0) {
         // Cut inside the markers: libjpeg padded the data with a fake EOI and then (usually)
         // failed on it. Its warning tells the real cause.
         *error = QString::fromLocal8Bit(d.err.eofMessage);
-        if (rc == kPhaseError) *error += QStringLiteral(" (%1)").arg(libjpegMessage(d));
+        if (rc == kPhaseError)
+            *error += QStringLiteral(" (%1)").arg(libjpegMessage(d));
         return false;
     }
     switch (rc) {
@@ -276,7 +291,8 @@ bool readHeaderInto(Decompressor& d, const QByteArray* data, QString* error) {
 std::optional<JpegHeader> headerImpl(Decompressor& d, const QByteArray* data, QString* error) {
     QString message;
     if (!readHeaderInto(d, data, &message)) {
-        if (error != nullptr) *error = message;
+        if (error != nullptr)
+            *error = message;
         return std::nullopt;
     }
     JpegHeader h;
@@ -300,10 +316,12 @@ DecodeResult cancelledResult(DecodeResult r) {
 
 DecodeResult decodeImpl(Decompressor& d, const QByteArray* data, const DecodeOptions& options) {
     DecodeResult r;
-    if (cancelRequested(options.cancel)) return cancelledResult(std::move(r));
+    if (cancelRequested(options.cancel))
+        return cancelledResult(std::move(r));
 
     QString message;
-    if (!readHeaderInto(d, data, &message)) return fail(std::move(r), message);
+    if (!readHeaderInto(d, data, &message))
+        return fail(std::move(r), message);
     r.orientation = orientationFromSavedMarkers(d.cinfo);
     const int turn = options.applyOrientation ? r.orientation : 1;
     const QSize full =
@@ -348,16 +366,21 @@ DecodeResult decodeImpl(Decompressor& d, const QByteArray* data, const DecodeOpt
     d.progress.cancel = options.cancel;
     d.progress.lastPercent = 0;
     reportProgress(&options.progress, 0);
-    if (cancelRequested(options.cancel)) return cancelledResult(std::move(r));
+    if (cancelRequested(options.cancel))
+        return cancelledResult(std::move(r));
 
     const int rc = phaseDecode(&d, image.bits(), image.bytesPerLine(), cmyk);
     r.hadWarnings = d.err.pub.num_warnings > 0;
-    if (r.hadWarnings) r.firstWarning = QString::fromLocal8Bit(d.err.firstWarning);
-    if (rc == kPhaseCancelled) return cancelledResult(std::move(r));
-    if (rc != kPhaseOk) return fail(std::move(r), libjpegMessage(d));
+    if (r.hadWarnings)
+        r.firstWarning = QString::fromLocal8Bit(d.err.firstWarning);
+    if (rc == kPhaseCancelled)
+        return cancelledResult(std::move(r));
+    if (rc != kPhaseOk)
+        return fail(std::move(r), libjpegMessage(d));
 
     r.image = turn != 1 ? applyOrientation(image, turn) : std::move(image);
-    if (r.image.isNull()) return fail(std::move(r), QStringLiteral("Out of memory"));
+    if (r.image.isNull())
+        return fail(std::move(r), QStringLiteral("Out of memory"));
     r.ok = true;
     reportProgress(&options.progress, 100);
     return r;
@@ -370,9 +393,12 @@ QSize JpegHeader::uprightSize() const {
 }
 
 int effectiveScaleDenom(int requested) {
-    if (requested >= 8) return 8;
-    if (requested >= 4) return 4;
-    if (requested >= 2) return 2;
+    if (requested >= 8)
+        return 8;
+    if (requested >= 4)
+        return 4;
+    if (requested >= 2)
+        return 2;
     return 1;
 }
 
@@ -383,7 +409,8 @@ std::optional<JpegHeader> readJpegHeader(const QByteArray& data, QString* error)
 
 std::optional<JpegHeader> readJpegHeader(const QString& hostPath, QString* error) {
     Decompressor d;
-    if (!openFile(d, hostPath, error)) return std::nullopt;
+    if (!openFile(d, hostPath, error))
+        return std::nullopt;
     return headerImpl(d, nullptr, error);
 }
 

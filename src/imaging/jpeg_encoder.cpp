@@ -53,7 +53,8 @@ struct Compressor {
         err.pub.output_message = outputMessage;
     }
     ~Compressor() {
-        if (created) jpeg_destroy_compress(&cinfo);
+        if (created)
+            jpeg_destroy_compress(&cinfo);
         std::free(buffer);
     }
     Compressor(const Compressor&) = delete;
@@ -92,7 +93,8 @@ inline void rgbToInvertedCmyk(quint32 px, unsigned char* out) {
 }
 
 int phaseEncode(Compressor* c, const EncodeParams* p) {
-    if (setjmp(c->err.jump) != 0) return 1;
+    if (setjmp(c->err.jump) != 0)
+        return 1;
     jpeg_compress_struct* cinfo = &c->cinfo;
     c->created = true; // jpeg_create_compress clears the struct before anything can fail
     jpeg_create_compress(cinfo);
@@ -113,10 +115,13 @@ int phaseEncode(Compressor* c, const EncodeParams* p) {
     } else if (cmyk) {
         jpeg_set_colorspace(cinfo, p->cmyk == CmykStorage::Ycck ? JCS_YCCK : JCS_CMYK);
     }
-    if (p->exif != nullptr) cinfo->write_JFIF_header = FALSE;
-    if (p->progressive) jpeg_simple_progression(cinfo);
+    if (p->exif != nullptr)
+        cinfo->write_JFIF_header = FALSE;
+    if (p->progressive)
+        jpeg_simple_progression(cinfo);
     jpeg_start_compress(cinfo, TRUE);
-    if (p->exif != nullptr) jpeg_write_marker(cinfo, JPEG_APP0 + 1, p->exif, p->exifSize);
+    if (p->exif != nullptr)
+        jpeg_write_marker(cinfo, JPEG_APP0 + 1, p->exif, p->exifSize);
 
     JSAMPARRAY cmykRow = nullptr;
     if (cmyk) {
@@ -144,17 +149,20 @@ int phaseEncode(Compressor* c, const EncodeParams* p) {
 
 QByteArray encodeJpeg(const QImage& image, const EncodeOptions& options, QString* error) {
     auto failWith = [&](const QString& message) {
-        if (error != nullptr) *error = message;
+        if (error != nullptr)
+            *error = message;
         return QByteArray();
     };
-    if (image.isNull()) return failWith(QStringLiteral("Cannot encode a null image"));
+    if (image.isNull())
+        return failWith(QStringLiteral("Cannot encode a null image"));
     if (options.orientation != 0 && !isValidOrientation(options.orientation))
         return failWith(QStringLiteral("Invalid EXIF orientation %1").arg(options.orientation));
 
     const QImage rgb = image.format() == QImage::Format_RGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull()) return failWith(QStringLiteral("Out of memory"));
+    if (rgb.isNull())
+        return failWith(QStringLiteral("Out of memory"));
     const QByteArray exif =
         options.orientation != 0
             ? makeExifOrientationPayload(options.orientation, options.exifBigEndian)
@@ -173,7 +181,8 @@ QByteArray encodeJpeg(const QImage& image, const EncodeOptions& options, QString
     p.exifSize = unsigned(exif.size());
 
     Compressor c;
-    if (phaseEncode(&c, &p) != 0) return failWith(QString::fromLocal8Bit(c.err.message));
+    if (phaseEncode(&c, &p) != 0)
+        return failWith(QString::fromLocal8Bit(c.err.message));
     return QByteArray(reinterpret_cast<const char*>(c.buffer), qsizetype(c.size));
 }
 
@@ -182,7 +191,8 @@ bool writeJpegFile(const QString& hostPath, const QImage& image, const EncodeOpt
     QString message;
     const QByteArray bytes = encodeJpeg(image, options, &message);
     if (bytes.isEmpty()) {
-        if (error != nullptr) *error = message;
+        if (error != nullptr)
+            *error = message;
         return false;
     }
     QSaveFile file(hostPath);

@@ -19,14 +19,16 @@ public:
         , m_bigEndian(bigEndian) {}
 
     bool u16(std::size_t offset, std::uint32_t* out) const {
-        if (offset > m_size || m_size - offset < 2) return false;
+        if (offset > m_size || m_size - offset < 2)
+            return false;
         const unsigned char* p = m_data + offset;
         *out = m_bigEndian ? (std::uint32_t(p[0]) << 8 | p[1]) : (std::uint32_t(p[1]) << 8 | p[0]);
         return true;
     }
 
     bool u32(std::size_t offset, std::uint32_t* out) const {
-        if (offset > m_size || m_size - offset < 4) return false;
+        if (offset > m_size || m_size - offset < 4)
+            return false;
         const unsigned char* p = m_data + offset;
         if (m_bigEndian) {
             *out = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
@@ -77,7 +79,8 @@ QImage transposeLike(const QImage& src, int orientation) {
     const int sw = src.width();
     const int sh = src.height();
     QImage dst(sh, sw, src.format());
-    if (dst.isNull()) return dst;
+    if (dst.isNull())
+        return dst;
     const uchar* sbits = src.constBits();
     const qsizetype sbpl = src.bytesPerLine();
     uchar* dbits = dst.bits();
@@ -121,8 +124,10 @@ QSize orientedSize(QSize stored, int orientation) {
 }
 
 int parseExifOrientationPayload(const unsigned char* payload, std::size_t size) {
-    if (payload == nullptr || size < sizeof kExifHeader + 8) return 0;
-    if (std::memcmp(payload, kExifHeader, sizeof kExifHeader) != 0) return 0;
+    if (payload == nullptr || size < sizeof kExifHeader + 8)
+        return 0;
+    if (std::memcmp(payload, kExifHeader, sizeof kExifHeader) != 0)
+        return 0;
     const unsigned char* tiff = payload + sizeof kExifHeader;
     const std::size_t tiffSize = size - sizeof kExifHeader;
 
@@ -137,21 +142,27 @@ int parseExifOrientationPayload(const unsigned char* payload, std::size_t size) 
     const TiffReader r(tiff, tiffSize, bigEndian);
     std::uint32_t magic = 0;
     std::uint32_t ifd0 = 0;
-    if (!r.u16(2, &magic) || magic != 42) return 0;
-    if (!r.u32(4, &ifd0) || ifd0 < 8) return 0;
+    if (!r.u16(2, &magic) || magic != 42)
+        return 0;
+    if (!r.u32(4, &ifd0) || ifd0 < 8)
+        return 0;
     std::uint32_t count = 0;
-    if (!r.u16(ifd0, &count)) return 0;
+    if (!r.u16(ifd0, &count))
+        return 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = std::size_t(ifd0) + 2 + std::size_t(i) * 12;
-        if (entry > tiffSize || tiffSize - entry < 12) return 0; // IFD runs past the end
+        if (entry > tiffSize || tiffSize - entry < 12)
+            return 0; // IFD runs past the end
         std::uint32_t tag = 0;
         r.u16(entry, &tag);
-        if (tag != kOrientationTag) continue;
+        if (tag != kOrientationTag)
+            continue;
         std::uint32_t type = 0;
         std::uint32_t valueCount = 0;
         r.u16(entry + 2, &type);
         r.u32(entry + 4, &valueCount);
-        if (valueCount < 1) return 0;
+        if (valueCount < 1)
+            return 0;
         std::uint32_t value = 0;
         if (type == kTypeShort) {
             r.u16(entry + 8, &value);
@@ -168,19 +179,26 @@ int parseExifOrientationPayload(const unsigned char* payload, std::size_t size) 
 int readExifOrientation(const QByteArray& jpegData) {
     const auto* p = reinterpret_cast<const unsigned char*>(jpegData.constData());
     const std::size_t size = std::size_t(jpegData.size());
-    if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return 1;
+    if (size < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return 1;
     std::size_t pos = 2;
     while (pos < size) {
-        if (p[pos] != 0xFF) return 1; // not at a marker: malformed
+        if (p[pos] != 0xFF)
+            return 1; // not at a marker: malformed
         while (pos < size && p[pos] == 0xFF)
             ++pos; // fill bytes
-        if (pos >= size) return 1;
+        if (pos >= size)
+            return 1;
         const unsigned marker = p[pos++];
-        if (marker == 0xD9 || marker == 0xDA) return 1; // EOI / SOS: no more APPn
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length
-        if (size - pos < 2) return 1;
+        if (marker == 0xD9 || marker == 0xDA)
+            return 1; // EOI / SOS: no more APPn
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // no length
+        if (size - pos < 2)
+            return 1;
         const std::size_t length = std::size_t(p[pos]) << 8 | p[pos + 1];
-        if (length < 2 || length > size - pos) return 1;
+        if (length < 2 || length > size - pos)
+            return 1;
         if (marker == 0xE1 && length - 2 >= sizeof kExifHeader &&
             std::memcmp(p + pos + 2, kExifHeader, sizeof kExifHeader) == 0) {
             const int o = parseExifOrientationPayload(p + pos + 2, length - 2);
@@ -192,7 +210,8 @@ int readExifOrientation(const QByteArray& jpegData) {
 }
 
 QByteArray makeExifOrientationPayload(int orientation, bool bigEndian) {
-    if (!isValidOrientation(orientation)) return {};
+    if (!isValidOrientation(orientation))
+        return {};
     QByteArray out;
     out.reserve(32);
     out.append(reinterpret_cast<const char*>(kExifHeader), sizeof kExifHeader);
@@ -210,12 +229,14 @@ QByteArray makeExifOrientationPayload(int orientation, bool bigEndian) {
 }
 
 QImage applyOrientation(const QImage& image, int orientation) {
-    if (image.isNull() || !isValidOrientation(orientation) || orientation == 1) return image;
+    if (image.isNull() || !isValidOrientation(orientation) || orientation == 1)
+        return image;
     QImage src = image;
     if (src.depth() != 32) {
         src = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_ARGB32
                                                         : QImage::Format_RGB32);
-        if (src.isNull()) return src;
+        if (src.isNull())
+            return src;
     }
     QImage out;
     switch (orientation) {

@@ -82,9 +82,11 @@ inline float latticeValue(std::uint32_t seed, int ix, int iy) {
 } // namespace
 
 QImage makePhotoLikeImage(int width, int height, quint32 seed) {
-    if (width < 1 || height < 1) return {};
+    if (width < 1 || height < 1)
+        return {};
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
 
     XorShift32 rng(seed);
     const float w = float(width);
@@ -141,7 +143,8 @@ QImage makePhotoLikeImage(int width, int height, quint32 seed) {
             b.cy = horizon + (h - horizon) * rng.range(0.1f, 0.8f);
             b.ry = b.rx * rng.range(0.7f, 1.3f);
             b.color = {rng.range(20, 70), rng.range(50, 110), rng.range(15, 50)};
-            if (i % 3 == 2) b.color = {rng.range(120, 200), rng.range(40, 90), rng.range(30, 70)};
+            if (i % 3 == 2)
+                b.color = {rng.range(120, 200), rng.range(40, 90), rng.range(30, 70)};
             b.softness = rng.range(0.1f, 0.3f);
             b.opacity = rng.range(0.75f, 1.0f);
         }
@@ -178,7 +181,8 @@ QImage makePhotoLikeImage(int width, int height, quint32 seed) {
             const float* cr = crest.data() + std::size_t(i) * width;
             for (int x = 0; x < width; ++x) {
                 const float depth = fy - cr[x];
-                if (depth <= -0.5f) continue;
+                if (depth <= -0.5f)
+                    continue;
                 const float a = std::min(1.0f, depth + 0.5f); // anti-aliased crest
                 const Rgb c =
                     lerp(hl.near, hl.far, std::min(1.0f, std::max(0.f, depth) / (h * 0.15f)));
@@ -199,13 +203,15 @@ QImage makePhotoLikeImage(int width, int height, quint32 seed) {
             auto* line = reinterpret_cast<quint32*>(bits + y * bpl);
             const float dy = float(y) - b.cy;
             const float dy2 = dy * dy * iry2;
-            if (dy2 >= 1.0f) continue;
+            if (dy2 >= 1.0f)
+                continue;
             const float shade = 1.0f - 0.25f * (dy / b.ry); // lit from above
             const Rgb c{b.color.r * shade, b.color.g * shade, b.color.b * shade};
             for (int x = x0; x <= x1; ++x) {
                 const float dx = float(x) - b.cx;
                 const float d2 = dx * dx * irx2 + dy2;
-                if (d2 >= 1.0f) continue;
+                if (d2 >= 1.0f)
+                    continue;
                 const float a = std::min(1.0f, (1.0f - d2) / b.softness) * b.opacity;
                 line[x] = pack(lerp(unpack(line[x]), c, a));
             }
@@ -252,9 +258,11 @@ QImage makePhotoLikeImage(int width, int height, quint32 seed) {
 }
 
 QImage makeLabelledImage(int width, int height, const QString& text, const QColor& color) {
-    if (width < 1 || height < 1) return {};
+    if (width < 1 || height < 1)
+        return {};
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     image.fill(color.rgb());
     const QColor ink = color.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
 

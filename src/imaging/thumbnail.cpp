@@ -31,7 +31,8 @@ Thumbnail fromDecode(DecodeResult decoded, int S) {
             scaled = scaled.convertToFormat(QImage::Format_RGB32);
         // scaled() returns the image itself when the size already fits; a deep copy then
         // guarantees that nothing shares the decoder's buffer.
-        if (scaled.constBits() == full.constBits()) scaled = scaled.copy();
+        if (scaled.constBits() == full.constBits())
+            scaled = scaled.copy();
         t.image = std::move(scaled);
     }
     if (t.image.isNull()) {
@@ -60,7 +61,8 @@ Thumbnail cellTooSmall(int S) {
 
 CellPlacement placeInCell(int S, int w, int h) {
     CellPlacement p;
-    if (w < 1 || h < 1) return p;
+    if (w < 1 || h < 1)
+        return p;
     // 64-bit products: S * w must not overflow for large pictures.
     if (w < h) {
         p.height = S - 8;
@@ -77,19 +79,23 @@ CellPlacement placeInCell(int S, int w, int h) {
 }
 
 Thumbnail makeThumbnail(const QByteArray& data, int S, const std::atomic_bool* cancel) {
-    if (S <= 8) return cellTooSmall(S);
+    if (S <= 8)
+        return cellTooSmall(S);
     return fromDecode(decodeJpeg(data, thumbnailOptions(cancel)), S);
 }
 
 Thumbnail makeThumbnail(const QString& hostPath, int S, const std::atomic_bool* cancel) {
-    if (S <= 8) return cellTooSmall(S);
+    if (S <= 8)
+        return cellTooSmall(S);
     return fromDecode(decodeJpeg(hostPath, thumbnailOptions(cancel)), S);
 }
 
 QImage missingPicturePlaceholder(int size) {
-    if (size < 1) return {};
+    if (size < 1)
+        return {};
     QImage image(size, size, QImage::Format_RGB32);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

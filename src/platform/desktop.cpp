@@ -29,7 +29,8 @@ QString buttonName(Button b) {
 std::optional<Button> buttonFromName(const QString& name) {
     for (Button b :
          {Button::Yes, Button::No, Button::Ok, Button::Cancel, Button::Ignore, Button::All})
-        if (buttonName(b).compare(name, Qt::CaseInsensitive) == 0) return b;
+        if (buttonName(b).compare(name, Qt::CaseInsensitive) == 0)
+            return b;
     return std::nullopt;
 }
 

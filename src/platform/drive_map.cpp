@@ -7,7 +7,8 @@ namespace zv {
 namespace {
 QString cleanRoot(const QString& hostRoot) {
     QString root = QDir::cleanPath(hostRoot);
-    if (root.size() > 1 && root.endsWith(QLatin1Char('/'))) root.chop(1);
+    if (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
     return root;
 }
 } // namespace
@@ -35,13 +36,15 @@ bool DriveMap::mapSpec(const QString& spec, QString* error) {
 void DriveMap::mapList(const QString& specs, QStringList* errors) {
     for (const QString& spec : specs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         QString error;
-        if (!mapSpec(spec, &error) && errors) errors->append(error);
+        if (!mapSpec(spec, &error) && errors)
+            errors->append(error);
     }
 }
 
 std::optional<QString> DriveMap::hostRoot(QChar letter) const {
     const auto it = roots_.find(letter.toLower());
-    if (it == roots_.end()) return std::nullopt;
+    if (it == roots_.end())
+        return std::nullopt;
     return *it;
 }
 
@@ -66,7 +69,8 @@ QString DriveMap::toLogical(const QString& hostPath) const {
             bestLen = root.size();
         }
     }
-    if (bestLen < 0) return QString();
+    if (bestLen < 0)
+        return QString();
     const QString root = roots_.value(best);
     QString rest = root == QLatin1String("/") ? path.mid(1) : path.mid(root.size() + 1);
     rest.replace(QLatin1Char('/'), QLatin1Char('\\'));

@@ -42,35 +42,43 @@ void FileSystem::setCurrentDir(const QString& logicalDir) {
 }
 
 QString FileSystem::absolute(const QString& logical) const {
-    if (lpath::isAbsolute(logical)) return logical;
-    if (logical.startsWith(QLatin1Char('\\'))) return lpath::drive(currentDir_) + logical;
+    if (lpath::isAbsolute(logical))
+        return logical;
+    if (logical.startsWith(QLatin1Char('\\')))
+        return lpath::drive(currentDir_) + logical;
     return lpath::join(currentDir_, logical);
 }
 
 QString FileSystem::resolveExisting(const QString& host, const QString& component) const {
     const QString direct = hostJoin(host, component);
-    if (QFileInfo::exists(direct)) return direct;
+    if (QFileInfo::exists(direct))
+        return direct;
     const QDir dir(host);
     const QStringList names =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
-        if (name.compare(component, Qt::CaseInsensitive) == 0) return hostJoin(host, name);
+        if (name.compare(component, Qt::CaseInsensitive) == 0)
+            return hostJoin(host, name);
     return QString();
 }
 
 QString FileSystem::toHost(const QString& logical) const {
     const QString abs = absolute(logical);
-    if (!lpath::isAbsolute(abs)) return QString();
+    if (!lpath::isAbsolute(abs))
+        return QString();
     const auto root = drives_.hostRoot(abs[0]);
-    if (!root) return QString();
+    if (!root)
+        return QString();
     QString host = *root;
     bool resolving = true;
     for (const QString& comp : lpath::components(abs)) {
-        if (comp == QLatin1String(".")) continue;
+        if (comp == QLatin1String("."))
+            continue;
         if (comp == QLatin1String("..")) {
             if (host != *root && host.size() > root->size())
                 host = host.left(host.lastIndexOf(QLatin1Char('/')));
-            if (host.isEmpty()) host = QStringLiteral("/");
+            if (host.isEmpty())
+                host = QStringLiteral("/");
             continue;
         }
         if (resolving) {
@@ -88,7 +96,8 @@ QString FileSystem::toHost(const QString& logical) const {
 
 bool FileSystem::fileExists(const QString& logical) const {
     const QString host = toHost(logical);
-    if (host.isEmpty()) return false;
+    if (host.isEmpty())
+        return false;
     const QFileInfo fi(host);
     return fi.exists() && !fi.isDir();
 }
@@ -100,16 +109,20 @@ bool FileSystem::dirExists(const QString& logical) const {
 
 std::optional<FileStat> FileSystem::stat(const QString& logical) const {
     const QFileInfo fi(toHost(logical));
-    if (!fi.exists()) return std::nullopt;
+    if (!fi.exists())
+        return std::nullopt;
     return FileStat{fi.size(), fi.lastModified()};
 }
 
 int FileSystem::makeDir(const QString& logical) {
     const QString host = toHost(logical);
-    if (host.isEmpty()) return ENOENT;
-    if (QFileInfo(host).isDir()) return 0;
+    if (host.isEmpty())
+        return ENOENT;
+    if (QFileInfo(host).isDir())
+        return 0;
     const QFileInfo fi(host);
-    if (!QFileInfo(fi.absolutePath()).isDir()) return ENOENT;
+    if (!QFileInfo(fi.absolutePath()).isDir())
+        return ENOENT;
     errno = 0;
     return QDir().mkdir(host) ? 0 : lastErrno(EACCES);
 }
@@ -117,9 +130,12 @@ int FileSystem::makeDir(const QString& logical) {
 int FileSystem::rename(const QString& from, const QString& to) {
     const QString src = toHost(from);
     const QString dst = toHost(to);
-    if (src.isEmpty() || !QFileInfo::exists(src)) return ENOENT;
-    if (dst.isEmpty()) return ENOENT;
-    if (QFileInfo::exists(dst) && src != dst) return EEXIST;
+    if (src.isEmpty() || !QFileInfo::exists(src))
+        return ENOENT;
+    if (dst.isEmpty())
+        return ENOENT;
+    if (QFileInfo::exists(dst) && src != dst)
+        return EEXIST;
     errno = 0;
     return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
                ? 0
@@ -129,12 +145,15 @@ int FileSystem::rename(const QString& from, const QString& to) {
 int FileSystem::copyFile(const QString& from, const QString& to) {
     const QString src = toHost(from);
     const QString dst = toHost(to);
-    if (src.isEmpty() || dst.isEmpty()) return ENOENT;
+    if (src.isEmpty() || dst.isEmpty())
+        return ENOENT;
     QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) return ENOENT;
+    if (!in.open(QIODevice::ReadOnly))
+        return ENOENT;
     QSaveFile out(dst);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return EACCES;
+    if (!out.open(QIODevice::WriteOnly))
+        return EACCES;
     char buffer[8192];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
@@ -142,7 +161,8 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
             out.cancelWriting();
             return EIO;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (out.write(buffer, n) != n) {
             out.cancelWriting();
             return ENOSPC;
@@ -153,19 +173,22 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
 
 int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
-    if (host.isEmpty() || !QFileInfo::exists(host)) return ENOENT;
+    if (host.isEmpty() || !QFileInfo::exists(host))
+        return ENOENT;
     return QFile::remove(host) ? 0 : EACCES;
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
     QFile f(toHost(logical));
     if (!f.open(QIODevice::ReadOnly)) {
-        if (errorCode) *errorCode = f.exists() ? EACCES : ENOENT;
+        if (errorCode)
+            *errorCode = f.exists() ? EACCES : ENOENT;
         return std::nullopt;
     }
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        if (errorCode) *errorCode = EIO;
+        if (errorCode)
+            *errorCode = EIO;
         return std::nullopt;
     }
     return data;
@@ -173,7 +196,8 @@ std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* error
 
 int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) {
     const QString host = toHost(logical);
-    if (host.isEmpty()) return ENOENT;
+    if (host.isEmpty())
+        return ENOENT;
     QSaveFile out(host);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
@@ -188,10 +212,12 @@ int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {
     const QString host = toHost(logicalDir);
     QStringList result;
-    if (host.isEmpty() || !QFileInfo(host).isDir()) return result;
+    if (host.isEmpty() || !QFileInfo(host).isDir())
+        return result;
     const QDir dir(host);
     const auto root = drives_.hostRoot(absolute(logicalDir)[0]);
-    if (root && QDir::cleanPath(host) != QDir::cleanPath(*root)) result << QStringLiteral("[..]");
+    if (root && QDir::cleanPath(host) != QDir::cleanPath(*root))
+        result << QStringLiteral("[..]");
     QStringList dirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     auto ci = [](const QString& a, const QString& b) {
@@ -207,7 +233,8 @@ QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString&
         bool match = patterns.isEmpty();
         for (const auto& re : patterns)
             match = match || re.match(f).hasMatch();
-        if (match) result << f;
+        if (match)
+            result << f;
     }
     return result;
 }

@@ -11,14 +11,17 @@ QString drive(const QString& path) {
 }
 
 QString join(const QString& dir, const QString& name) {
-    if (dir.isEmpty()) return name;
-    if (dir.endsWith(QLatin1Char('\\'))) return dir + name;
+    if (dir.isEmpty())
+        return name;
+    if (dir.endsWith(QLatin1Char('\\')))
+        return dir + name;
     return dir + QLatin1Char('\\') + name;
 }
 
 QString directory(const QString& path) {
     const int p = path.lastIndexOf(QLatin1Char('\\'));
-    if (p < 0) return QString();
+    if (p < 0)
+        return QString();
     return path.left(p);
 }
 
@@ -34,7 +37,8 @@ QString extension(const QString& path) {
 }
 
 QString withoutTrailingBackslash(const QString& path) {
-    if (path.endsWith(QLatin1Char('\\'))) return path.left(path.size() - 1);
+    if (path.endsWith(QLatin1Char('\\')))
+        return path.left(path.size() - 1);
     return path;
 }
 

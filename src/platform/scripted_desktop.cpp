@@ -11,7 +11,8 @@ QString quoted(const QString& s) {
 } // namespace
 
 std::optional<ScriptedDesktop::Answer> ScriptedDesktop::take() {
-    if (answers_.empty()) return std::nullopt;
+    if (answers_.empty())
+        return std::nullopt;
     Answer a = answers_.front();
     answers_.pop_front();
     return a;

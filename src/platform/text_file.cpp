@@ -14,19 +14,23 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int toCodePage(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c && c != 0) return 0x80 + i;
+        if (kHigh[i] == c && c != 0)
+            return 0x80 + i;
     if (c >= 0x80 && c < 0xA0) {
         const int i = c - 0x80;
-        if (kHigh[i] == 0) return c;
+        if (kHigh[i] == 0)
+            return c;
     }
     return -1;
 }
 
 bool isAscii(const QByteArray& bytes) {
     for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) return false;
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
     return true;
 }
 
@@ -36,7 +40,8 @@ QString decode(const QByteArray& bytes) {
     if (!isAscii(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString s = utf8(bytes);
-        if (!utf8.hasError()) return s;
+        if (!utf8.hasError())
+            return s;
     }
     QString result;
     result.reserve(bytes.size());
@@ -52,12 +57,14 @@ QString decode(const QByteArray& bytes) {
 
 bool fitsCodePage(const QString& text) {
     for (QChar c : text)
-        if (toCodePage(c.unicode()) < 0) return false;
+        if (toCodePage(c.unicode()) < 0)
+            return false;
     return true;
 }
 
 QByteArray encode(const QString& text) {
-    if (!fitsCodePage(text)) return text.toUtf8();
+    if (!fitsCodePage(text))
+        return text.toUtf8();
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text)
@@ -72,18 +79,21 @@ QStringList splitLines(const QString& text, bool stopAtNul) {
     const int n = text.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (stopAtNul && c.unicode() == 0) break;
+        if (stopAtNul && c.unicode() == 0)
+            break;
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines << current;
             current.clear();
             pending = false;
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
             continue;
         }
         current += c;
         pending = true;
     }
-    if (pending) lines << current;
+    if (pending)
+        lines << current;
     return lines;
 }
 
@@ -99,7 +109,8 @@ QString joinLines(const QStringList& lines) {
 std::optional<QStringList> readLines(const FileSystem& fs, const QString& logicalPath,
                                      int* errorCode, bool stopAtNul) {
     const auto bytes = fs.readAll(logicalPath, errorCode);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return splitLines(decode(*bytes), stopAtNul);
 }
 

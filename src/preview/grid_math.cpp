@@ -8,13 +8,15 @@ int effectiveColumns(int columns) {
 }
 
 int gridRows(int count, int columns) {
-    if (count <= 0) return 0;
+    if (count <= 0)
+        return 0;
     const int c = effectiveColumns(columns);
     return count / c + (count % c != 0 ? 1 : 0);
 }
 
 QPoint cellPosition(int index, int columns, int cellSize) {
-    if (index <= 1 || cellSize <= 0) return {kGridOrigin, kGridOrigin};
+    if (index <= 1 || cellSize <= 0)
+        return {kGridOrigin, kGridOrigin};
     const int c = effectiveColumns(columns);
     // A row ends at the first step k with origin + k × S > C × S. For S > 5 that is k = C;
     // smaller cells fit one cell fewer. Every row restarts at the origin, so rows repeat.
@@ -42,7 +44,8 @@ QSize scrollBoxMaximum(int screenWidthLimit, int screenHeight, int h, int v) {
 
 StepResult stepValue(int current, int step, int minimum, int maximum, bool up) {
     const int next = up ? current + step : current - step;
-    if (next < minimum || next > maximum) return {false, current};
+    if (next < minimum || next > maximum)
+        return {false, current};
     return {true, next};
 }
 

@@ -34,7 +34,8 @@ QSize stretchedSize(int w, int h, int screenWidthLimit, int screenHeight, int zo
     const int limit = screenWidthLimit;
     const int screenH = screenHeight;
     // Without these guards the fit below divides by zero.
-    if (w <= 0 || h <= 0 || limit <= 0 || screenH <= 0) return {0, 0};
+    if (w <= 0 || h <= 0 || limit <= 0 || screenH <= 0)
+        return {0, 0};
     int width = 0;
     int height = 0;
     if (w >= h) {
@@ -149,8 +150,10 @@ QPoint clickScroll(QPoint click, QPoint scrollPos, QSize client) {
     int dx = client.width() / 10;
     int dy = client.height() / 10;
     const QPoint inView = click - scrollPos;
-    if (inView.y() < client.height() / 2) dy = -dy;
-    if (inView.x() < client.width() / 2) dx = -dx;
+    if (inView.y() < client.height() / 2)
+        dy = -dy;
+    if (inView.x() < client.width() / 2)
+        dx = -dx;
     return scrollPos + QPoint(dx, dy);
 }
 

@@ -17,7 +17,8 @@ struct SeriesCaptions {
 // offered; otherwise both are offered, filtering in the display family and building anew
 // elsewhere.
 SeriesCaptions seriesCaptions(const PrevMenuState& st) {
-    if (st.previewListCount <= 0 || !st.frgMode) return {};
+    if (st.previewListCount <= 0 || !st.frgMode)
+        return {};
     const QString s = QString::number(st.slot);
     const QString fromList = QStringLiteral(" aus VorschauListe ");
     const auto both = [&](const QString& verb) {
@@ -35,10 +36,12 @@ SeriesCaptions seriesCaptions(const PrevMenuState& st) {
     };
 
     if (st.buildMode != kNoEditBuildMode) {
-        if (st.named) return refresh();
+        if (st.named)
+            return refresh();
         return both(st.showOnly ? QStringLiteral("filtern") : QStringLiteral("erzeugen"));
     }
-    if (!st.inUse) return both(QStringLiteral("erzeugen"));
+    if (!st.inUse)
+        return both(QStringLiteral("erzeugen"));
     return refresh();
 }
 
@@ -99,8 +102,10 @@ QList<MenuItem> composePrevMenu(const PrevMenuState& st) {
 }
 
 int buildModeForSeriesCaption(const QString& caption) {
-    if (caption.contains(QStringLiteral("aktualisieren"))) return 2;
-    if (caption.contains(QStringLiteral("filtern"))) return 6;
+    if (caption.contains(QStringLiteral("aktualisieren")))
+        return 2;
+    if (caption.contains(QStringLiteral("filtern")))
+        return 6;
     return 1;
 }
 

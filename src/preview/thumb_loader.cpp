@@ -40,15 +40,18 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
         return r;
     }
     r.thumbnail = imaging::makeThumbnail(bytes, S, cancel);
-    if (!r.thumbnail.ok) r.outcome = Outcome::DecodeError;
+    if (!r.thumbnail.ok)
+        r.outcome = Outcome::DecodeError;
     return r;
 }
 
 void ThumbLoader::request(int index, const QString& logicalPath, int S) {
     QMutexLocker lock(&mutex_);
     const auto it = entries_.constFind(index);
-    if (it != entries_.constEnd() && it->path == logicalPath && it->size == S) return;
-    if (it != entries_.constEnd()) it->cancel->store(true);
+    if (it != entries_.constEnd() && it->path == logicalPath && it->size == S)
+        return;
+    if (it != entries_.constEnd())
+        it->cancel->store(true);
     Entry e;
     e.path = logicalPath;
     e.size = S;
@@ -61,7 +64,8 @@ void ThumbLoader::request(int index, const QString& logicalPath, int S) {
     const FileSystem fs = fs_;
     pool_.start([this, index, generation, cancel, fs, logicalPath, S] {
         Result r;
-        if (!cancel->load()) r = decodeNow(fs, logicalPath, S, cancel.get());
+        if (!cancel->load())
+            r = decodeNow(fs, logicalPath, S, cancel.get());
         {
             QMutexLocker lock(&mutex_);
             --pending_;

@@ -12,7 +12,8 @@ namespace zv {
 
 void slidestop(Program& p, int slot, const QString& text) {
     Q_UNUSED(text);
-    if (slot == 0) return;
+    if (slot == 0)
+        return;
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
@@ -39,14 +40,16 @@ void slidestop(Program& p, int slot, const QString& text) {
                                .arg(slot)
                                .arg(pics.changes),
                            {Button::Yes, Button::No});
-        if (b == Button::Yes) regsaveAll(p, slot);
+        if (b == Button::Yes)
+            regsaveAll(p, slot);
         pics.changes = 0;
     }
 }
 
 void exClick(Program& p, int slot) {
     AppState& st = p.state;
-    if (st.renameVisible) return;
+    if (st.renameVisible)
+        return;
     // The slot given up below is the one ended here.
     st.curPrev = slot;
     slidestop(p, slot, QStringLiteral("preview(%1) stopped").arg(slot));
@@ -54,7 +57,8 @@ void exClick(Program& p, int slot) {
     p.foto().slideTimer().stop();
     pics.previewName.clear();
     p.sout(slot).hide();
-    if (st.showPreview(slot)) p.simg(slot).releaseThumbs();
+    if (st.showPreview(slot))
+        p.simg(slot).releaseThumbs();
     pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
     st.slot(slot).curPicDir.clear();
     setCurPrev(p, 0, QStringLiteral("TFoto.exClick"));

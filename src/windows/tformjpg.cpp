@@ -58,12 +58,15 @@ void TFormJPG::loadPicture(const QString& path) {
 
 bool showPicture(Program& p, const QString& path, int front) {
     const int slot = p.state.curPrev;
-    if (!checkFile(p, path, slot)) return false;
+    if (!checkFile(p, path, slot))
+        return false;
     TFormJPG& window = p.jpg(slot);
-    if (window.isMinimized()) window.showNormal();
+    if (window.isMinimized())
+        window.showNormal();
     window.loadPicture(path);
     window.show();
-    if (front == 1) window.raise();
+    if (front == 1)
+        window.raise();
     return true;
 }
 

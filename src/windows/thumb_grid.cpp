@@ -29,7 +29,8 @@ ThumbGrid::ThumbGrid(PictureList& pictures, QWidget* parent)
 
 void ThumbGrid::setGeometryParams(int cellSize, int columns, int count) {
     const int size = std::max(0, cellSize);
-    if (size != cellSize_) placeholder_ = QImage();
+    if (size != cellSize_)
+        placeholder_ = QImage();
     cellSize_ = size;
     columns_ = effectiveColumns(columns);
     count_ = std::clamp(count, 0, kMaxThumbnails);
@@ -38,7 +39,8 @@ void ThumbGrid::setGeometryParams(int cellSize, int columns, int count) {
 
 const ThumbRecord* ThumbGrid::shownRecord(int k) const {
     // thumb() allocates up to k; looking at the grid must not grow the list.
-    if (k < 1 || k > count_ || k > pictures_.allocatedThumbs()) return nullptr;
+    if (k < 1 || k > count_ || k > pictures_.allocatedThumbs())
+        return nullptr;
     const ThumbRecord& record = pictures_.thumb(k);
     return record.created && record.visible ? &record : nullptr;
 }
@@ -48,7 +50,8 @@ QRect ThumbGrid::cellRect(const ThumbRecord& record) const {
 }
 
 ThumbGrid::CellSpan ThumbGrid::candidatesIn(const QRect& area) const {
-    if (cellSize_ < 1 || count_ < 1 || area.isEmpty()) return {};
+    if (cellSize_ < 1 || count_ < 1 || area.isEmpty())
+        return {};
     const int rows = gridRows(count_, columns_);
     CellSpan span;
     span.firstCol = std::max(0, floorDiv(area.left() - kGridOrigin, cellSize_));
@@ -59,10 +62,12 @@ ThumbGrid::CellSpan ThumbGrid::candidatesIn(const QRect& area) const {
 }
 
 int ThumbGrid::thumbAt(const QPoint& pos) const {
-    if (cellSize_ < 1) return 0;
+    if (cellSize_ < 1)
+        return 0;
     const int col = floorDiv(pos.x() - kGridOrigin, cellSize_);
     const int row = floorDiv(pos.y() - kGridOrigin, cellSize_);
-    if (col < 0 || col >= columns_ || row < 0) return 0;
+    if (col < 0 || col >= columns_ || row < 0)
+        return 0;
     const int k = row * columns_ + col + 1;
     const ThumbRecord* record = shownRecord(k);
     // The arithmetic only names a candidate; the record's own cell decides.
@@ -79,7 +84,8 @@ void ThumbGrid::updateThumb(int k) {
 }
 
 const QImage& ThumbGrid::placeholder() {
-    if (placeholder_.isNull()) placeholder_ = imaging::missingPicturePlaceholder(cellSize_ / 2);
+    if (placeholder_.isNull())
+        placeholder_ = imaging::missingPicturePlaceholder(cellSize_ / 2);
     return placeholder_;
 }
 
@@ -111,23 +117,28 @@ void ThumbGrid::paintCell(QPainter& painter, const ThumbRecord& record, const QR
 void ThumbGrid::paintEvent(QPaintEvent* event) {
     lastPaintChecks_ = 0;
     const CellSpan span = candidatesIn(event->rect());
-    if (span.isEmpty()) return;
+    if (span.isEmpty())
+        return;
     QPainter painter(this);
     for (int row = span.firstRow; row <= span.lastRow; ++row) {
         for (int col = span.firstCol; col <= span.lastCol; ++col) {
             const int k = row * columns_ + col + 1;
-            if (k > count_) break;
+            if (k > count_)
+                break;
             ++lastPaintChecks_;
             const ThumbRecord* record = shownRecord(k);
-            if (!record) continue;
+            if (!record)
+                continue;
             const QRect cell = cellRect(*record);
-            if (event->region().intersects(cell)) paintCell(painter, *record, cell);
+            if (event->region().intersects(cell))
+                paintCell(painter, *record, cell);
         }
     }
 }
 
 bool ThumbGrid::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const int k = thumbAt(help->pos());
     if (k == 0) {

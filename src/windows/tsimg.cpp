@@ -34,6 +34,8 @@ TSimg::TSimg(Program& program, QWidget* owner)
     hide();
     program.state.showPreview(slot) = false;
     setMinimumSize(210, 50);
+    // Hovering a thumbnail shows its registration line even while another window is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     fktPanel_ = new QWidget(this);
     fktPanel_->setObjectName(QStringLiteral("FktPanel"));
@@ -70,26 +72,25 @@ TSimg::TSimg(Program& program, QWidget* owner)
     c_ = 5;
     h_ = 4;
     v_ = 2;
+    normalColours();
+
+    // The bar: labels 4 pixels apart, "Size=" and the size touching, CLR 5 pixels further;
+    // each label as wide as its widest caption.
+    int x = 4;
+    for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_, slabel_, clrLabel_}) {
+        l->adjustSize();
+        l->resize(l->width() + 6, 18);
+    }
     slabel_->setText(QString::number(s_));
     clabel_->setText(QString::number(c_));
     hlabel_->setText(QString::number(h_));
     vlabel_->setText(QString::number(v_));
-    normalColours();
-
-    // The bar: labels 4 pixels apart, "Size=" and the size touching, CLR 5 pixels further.
-    int x = 4;
-    for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_, slabel_, clrLabel_}) {
-        l->setText(l == hlabel_ ? QStringLiteral("H=100%") : l->text());
-        l->adjustSize();
-        l->resize(l->width() + 6, 18);
-    }
     for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_}) {
         l->move(x, 1);
         x = l->x() + l->width() + 4;
     }
     slabel_->move(labelS_->x() + labelS_->width(), 1);
     clrLabel_->move(slabel_->x() + slabel_->width() + 5, 1);
-    hlabel_->setText(QString::number(h_));
     fktPanel_->setGeometry(0, 5, clrLabel_->x() + clrLabel_->width() + 4, 20);
 
     connect(hlabel_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) { hlabelMouseUp(b); });
@@ -180,9 +181,11 @@ void TSimg::ImageCreate(int k, int slot) {
 bool TSimg::loadPreview(int lineIndex, int slot) {
     AppState& st = program_.state;
     PictureList& pics = program_.pics(slot);
-    if (st.curPrev > 0 && st.renameVisible) return false;
+    if (st.curPrev > 0 && st.renameVisible)
+        return false;
     const int n = pics.shownCount();
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     setVisible(st.showPreview(slot));
     QString line;
     if (lineIndex >= 1 && lineIndex < n)
@@ -205,15 +208,18 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
         ++pics.positionCounter;
     }
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (!(ctx.frgMode && line == st.curRegString)) decompose_regstring(program_, line);
+    if (!(ctx.frgMode && line == st.curRegString))
+        decompose_regstring(program_, line);
     ImageCreate(pics.positionCounter, slot);
     const QString path = st.curPicPath;
-    if (!st.showPreview(slot)) return true;
+    if (!st.showPreview(slot))
+        return true;
     ThumbRecord& rec = pics.thumb(pics.positionCounter);
     if (program_.fs.fileExists(path)) {
         pics.pictureDir = lpath::directory(path).toLower();
         auto result = loader_.take(candidate_, path, s_);
-        if (!result) result = ThumbLoader::decodeNow(program_.fs, path, s_);
+        if (!result)
+            result = ThumbLoader::decodeNow(program_.fs, path, s_);
         if (result->outcome == ThumbLoader::Outcome::ReadError ||
             result->outcome == ThumbLoader::Outcome::Missing) {
             st.confirmErrors = false;
@@ -242,14 +248,17 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
     rec.deleted = false;
     rec.selected = false;
     rec.frameColour = kFrameNormal;
-    if (!replacing) ++pics.loadedCount;
+    if (!replacing)
+        ++pics.loadedCount;
     return true;
 }
 
 void TSimg::ScrollBox1Resize() {
     const int slot = tag_;
-    if (!program_.state.showPreview(slot)) return;
-    if (c_ == 0) c_ = kDefaultColumns;
+    if (!program_.state.showPreview(slot))
+        return;
+    if (c_ == 0)
+        c_ = kDefaultColumns;
     PictureList& pics = program_.pics(slot);
     const int n = pics.acceptedCount;
     const ScrollBoxGeometry g = scrollBoxGeometry(n, c_, s_, fktPanel_->height());
@@ -258,7 +267,8 @@ void TSimg::ScrollBox1Resize() {
     const int limit = std::min(n, pics.allocatedThumbs());
     for (int i = 1; i <= limit; ++i) {
         ThumbRecord& r = pics.thumb(i);
-        if (!r.created) continue;
+        if (!r.created)
+            continue;
         r.cellPos = cellPosition(i, c_, s_);
         r.visible = true;
     }
@@ -271,11 +281,12 @@ void TSimg::ScrollBox1Resize() {
 }
 
 void TSimg::applyWindowLimits() {
-    if (tag_ == 0 || !program_.state.showPreview(tag_)) return;
     AppState& st = program_.state;
+    maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, h_, v_);
+    if (tag_ == 0 || !st.showPreview(tag_))
+        return;
     st.slot(st.curPrev).gridV = v_;
     st.slot(st.curPrev).gridH = h_;
-    maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, h_, v_);
     ScrollBox1Resize();
 }
 
@@ -286,7 +297,8 @@ void TSimg::fitWindow() {
 }
 
 void TSimg::FormResize() {
-    if (isMaximized()) showNormal();
+    if (isMaximized())
+        showNormal();
     fitWindow();
 }
 
@@ -341,33 +353,38 @@ void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const ch
 }
 
 void TSimg::hlabelMouseUp(Qt::MouseButton b) {
-    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton))
+        return;
     highlight(hlabel_);
     stepSetting(upDownH_, b == Qt::LeftButton, "UpDownHClick",
                 "Horizontal Constraints Value out of Bounds");
 }
 
 void TSimg::vlabelMouseUp(Qt::MouseButton b) {
-    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton))
+        return;
     highlight(vlabel_);
     stepSetting(upDownV_, b == Qt::LeftButton, "UpDownVClick",
                 "Vertical Constraints Value out of Bounds");
 }
 
 void TSimg::CLabelMouseUp(Qt::MouseButton b) {
-    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton))
+        return;
     highlight(clabel_);
     stepSetting(upDownC_, b == Qt::LeftButton, "UpDownCClick", "Column Value out of Bounds");
 }
 
 void TSimg::SLabelMouseUp(Qt::MouseButton b) {
-    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton)) return;
+    if (program_.state.curPrev == 0 || (b != Qt::LeftButton && b != Qt::RightButton))
+        return;
     stepSetting(upDownS_, b == Qt::LeftButton, "UpDownSClick", "Image Size Value out of Bounds");
 }
 
 void TSimg::LabelSClick() {
     AppState& st = program_.state;
-    if (st.curPrev == 0) return;
+    if (st.curPrev == 0)
+        return;
     normalColours();
     labelS_->setColours(Qt::white, kRed);
     slabel_->setColours(Qt::white, kRed);
@@ -375,16 +392,19 @@ void TSimg::LabelSClick() {
         s->hide();
     PictureList& pics = program_.pics(st.curPrev);
     pics.buildMode = 3;
-    if (pics.acceptedCount >= 1) refreshPreview(program_, st.curPrev);
+    if (pics.acceptedCount >= 1)
+        refreshPreview(program_, st.curPrev);
 }
 
 void TSimg::ClrLabelClick() {
     AppState& st = program_.state;
-    if (st.curPrev == 0) return;
+    if (st.curPrev == 0)
+        return;
     PictureList& pics = program_.pics(st.curPrev);
     for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
         ThumbRecord& r = pics.thumb(i);
-        if (r.visible) r.frameColour = kFrameNormal;
+        if (r.visible)
+            r.frameColour = kFrameNormal;
         r.selected = false;
     }
     st.moveSource = st.transferSource = st.insertPosition = 0;
@@ -395,13 +415,16 @@ void TSimg::ClrLabelClick() {
 
 void TSimg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMaximized()) showNormal();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        showNormal();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
 }
 
 void TSimg::FormActivate() {
     AppState& st = program_.state;
-    if (st.initPending) return;
+    if (st.initPending)
+        return;
     setCurPrev(program_, tag_, QStringLiteral("TSimg.FormActivate"));
     refreshPrevState(program_, QStringLiteral("TSimg.FormActivate"));
     program_.foto().showSlideState();
@@ -417,7 +440,8 @@ void TSimg::closeEvent(QCloseEvent* event) {
                 .arg(tag_)
                 .arg(pics.changes),
             {Button::Yes, Button::No});
-        if (b == Button::Yes) regsaveAll(program_, tag_);
+        if (b == Button::Yes)
+            regsaveAll(program_, tag_);
     }
     loader_.clear();
     pics.seriesPos = 0;

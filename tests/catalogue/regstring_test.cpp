@@ -37,7 +37,8 @@ TEST(Regstring, DateValue) {
     const IntConversion toInt = [&](const QString& t) {
         bool ok = false;
         const int v = t.toInt(&ok);
-        if (!ok) ++reports;
+        if (!ok)
+            ++reports;
         return ok ? v : -1;
     };
     EXPECT_EQ(dateVal("2003sep20", toInt), 20030920);

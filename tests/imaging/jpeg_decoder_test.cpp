@@ -46,10 +46,12 @@ qsizetype scanDataStart(const QByteArray& jpeg) {
     const auto* p = reinterpret_cast<const unsigned char*>(jpeg.constData());
     qsizetype pos = 2;
     while (pos + 4 <= jpeg.size()) {
-        if (p[pos] != 0xFF) return -1;
+        if (p[pos] != 0xFF)
+            return -1;
         const unsigned marker = p[pos + 1];
         const qsizetype length = qsizetype(p[pos + 2]) << 8 | p[pos + 3];
-        if (marker == 0xDA) return pos + 2 + length;
+        if (marker == 0xDA)
+            return pos + 2 + length;
         pos += 2 + length;
     }
     return -1;
@@ -71,7 +73,8 @@ std::pair<int, int> sofOf(const QByteArray& jpeg) {
 
 double meanAbsDiff(const QImage& a, const QImage& b) {
     EXPECT_EQ(a.size(), b.size());
-    if (a.size() != b.size()) return 1e9;
+    if (a.size() != b.size())
+        return 1e9;
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
@@ -96,7 +99,8 @@ bool allOpaque(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(p[x]) != 255) return false;
+            if (qAlpha(p[x]) != 255)
+                return false;
     }
     return true;
 }
@@ -108,8 +112,10 @@ struct ProgressLog {
     }
     bool strictlyIncreasingInRange() const {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i] < 0 || values[i] > 100) return false;
-            if (i > 0 && values[i] <= values[i - 1]) return false;
+            if (values[i] < 0 || values[i] > 100)
+                return false;
+            if (i > 0 && values[i] <= values[i - 1])
+                return false;
         }
         return true;
     }
@@ -138,7 +144,8 @@ public:
 
 private:
     void restore() {
-        if (m_saved < 0) return;
+        if (m_saved < 0)
+            return;
         std::fflush(stderr);
         dup2(m_saved, 2);
         close(m_saved);
@@ -545,8 +552,10 @@ TEST(JpegDecoder, CancelFlagStopsADecodeInProgress) {
             o.cancel = &cancel;
             o.progress = [&](int percent) {
                 seen.push_back(percent);
-                if (cancel) ++seenAfterCancel;
-                if (percent >= at) cancel = true;
+                if (cancel)
+                    ++seenAfterCancel;
+                if (percent >= at)
+                    cancel = true;
             };
             const DecodeResult r = decodeJpeg(*jpeg, o);
             EXPECT_FALSE(r.ok) << at;
@@ -659,8 +668,10 @@ TEST(JpegDecoder, ConcurrentDecodesGiveTheSameResultsAsSequentialOnes) {
     for (int i = 0; i < 12; ++i) {
         QByteArray jpeg =
             encode(makePhotoLikeImage(400 + 8 * i, 300, quint32(100 + i)), 85, i % 2 == 1);
-        if (i % 4 == 2) jpeg = jpeg.left(jpeg.size() / 2); // warnings
-        if (i % 4 == 3) jpeg = jpeg.left(20);              // error
+        if (i % 4 == 2)
+            jpeg = jpeg.left(jpeg.size() / 2); // warnings
+        if (i % 4 == 3)
+            jpeg = jpeg.left(20); // error
         inputs.push_back(jpeg);
     }
     auto run = [](const QByteArray& jpeg) {

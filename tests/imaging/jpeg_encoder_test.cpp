@@ -19,12 +19,14 @@ namespace {
 std::vector<int> markersOf(const QByteArray& jpeg) {
     std::vector<int> out;
     const auto* p = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    if (jpeg.size() < 2 || p[0] != 0xFF || p[1] != 0xD8) return out;
+    if (jpeg.size() < 2 || p[0] != 0xFF || p[1] != 0xD8)
+        return out;
     out.push_back(0xD8);
     qsizetype pos = 2;
     while (pos + 4 <= jpeg.size() && p[pos] == 0xFF) {
         out.push_back(p[pos + 1]);
-        if (p[pos + 1] == 0xDA) break;
+        if (p[pos + 1] == 0xDA)
+            break;
         pos += 2 + (qsizetype(p[pos + 2]) << 8 | p[pos + 3]);
     }
     return out;

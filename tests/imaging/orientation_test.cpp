@@ -361,7 +361,8 @@ TEST(ExifOrientation, RandomlyDamagedPayloadsNeverMisbehave) {
     auto next = [&] { return s = s * 1664525u + 1013904223u; };
     for (int round = 0; round < 20000; ++round) {
         QByteArray p = good;
-        if (round % 3 == 0) p.append(QByteArray(int(next() % 64), char(next() >> 24)));
+        if (round % 3 == 0)
+            p.append(QByteArray(int(next() % 64), char(next() >> 24)));
         const int flips = 1 + int(next() % 4);
         for (int k = 0; k < flips; ++k)
             p[qsizetype(next() % quint32(p.size()))] = char(next() >> 24);

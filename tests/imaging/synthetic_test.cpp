@@ -78,7 +78,8 @@ TEST(Synthetic, LabelledImageHasColourFrameAndText) {
     int ink = 0;
     for (int y = 50; y < 100; ++y)
         for (int x = 20; x < 180; ++x)
-            if (qRed(image.pixel(x, y)) > 200) ++ink;
+            if (qRed(image.pixel(x, y)) > 200)
+                ++ink;
     EXPECT_GT(ink, 100) << "the text should be there";
 
     const QImage light = makeLabelledImage(80, 60, QStringLiteral("A"), QColor(250, 240, 100));

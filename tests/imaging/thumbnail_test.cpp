@@ -222,7 +222,8 @@ TEST(Thumbnail, MissingPicturePlaceholder) {
     int red = 0;
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 70; ++x)
-            if (qRed(p.pixel(x, y)) > 150 && qGreen(p.pixel(x, y)) < 100) ++red;
+            if (qRed(p.pixel(x, y)) > 150 && qGreen(p.pixel(x, y)) < 100)
+                ++red;
     EXPECT_GT(red, 100);
     EXPECT_LT(red, 70 * 70 / 4);
 

@@ -22,14 +22,16 @@ PrevMenuState state(const char* flags, int listCount = 1, int buildMode = 0) {
 // Caption of a visible item, empty when the item is hidden.
 QString shown(const PrevMenuState& st, const char* name) {
     for (const MenuItem& item : composePrevMenu(st))
-        if (item.name == QLatin1String(name)) return item.visible ? item.caption : QString();
+        if (item.name == QLatin1String(name))
+            return item.visible ? item.caption : QString();
     return QStringLiteral("<missing>");
 }
 
 std::string visibleNames(const PrevMenuState& st) {
     QStringList names;
     for (const MenuItem& item : composePrevMenu(st))
-        if (item.visible) names << item.name;
+        if (item.visible)
+            names << item.name;
     return names.join(' ').toStdString();
 }
 

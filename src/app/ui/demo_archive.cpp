@@ -15,9 +15,11 @@ namespace zv {
 namespace {
 
 bool writeText(const QString& hostPath, const QStringList& lines) {
-    if (QFile::exists(hostPath)) return true;
+    if (QFile::exists(hostPath))
+        return true;
     QFile f(hostPath);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
     return f.write(text::encode(text::joinLines(lines))) >= 0;
 }
 

@@ -50,22 +50,27 @@ int main(int argc, char** argv) {
         } else
             startDir = QString::fromLocal8Bit(a);
     }
-    if (!scenario.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Scenarios and the demo archive need no screen.
+    if ((!scenario.isEmpty() || !demoDir.isEmpty()) &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     zv::ZApplication app(argc, argv);
     QCoreApplication::setApplicationName(
         QStringLiteral("Zentrovia   Foto-Archivierung und Anzeige"));
 
-    if (!demoDir.isEmpty()) return zv::makeDemoArchive(demoDir) ? 0 : 1;
-    if (!scenario.isEmpty()) return zv::ScenarioRunner(scenario, workDir).run();
+    if (!demoDir.isEmpty())
+        return zv::makeDemoArchive(demoDir) ? 0 : 1;
+    if (!scenario.isEmpty())
+        return zv::ScenarioRunner(scenario, workDir).run();
 
     zv::DriveMap drives;
     QStringList errors;
     drives.mapList(qEnvironmentVariable("ZENTROVIA_DRIVES"), &errors);
     for (const QString& spec : driveSpecs) {
         QString error;
-        if (!drives.mapSpec(spec, &error)) errors << error;
+        if (!drives.mapSpec(spec, &error))
+            errors << error;
     }
     for (const QString& e : errors)
         std::cerr << e.toStdString() << std::endl;
@@ -83,7 +88,8 @@ int main(int argc, char** argv) {
     desktop.setFileSystem(&program.fs);
     app.setBoundary(&program.boundary);
     program.boundary.run([&] { program.startUp(); });
-    if (program.state.terminated) return 0;
+    if (program.state.terminated)
+        return 0;
     const int rc = app.exec();
     app.setBoundary(nullptr);
     return rc;

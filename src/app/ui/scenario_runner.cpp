@@ -62,7 +62,8 @@ QStringList scenarioWords(const QString& line) {
             quoted = !quoted;
             any = true;
         } else if (c.isSpace() && !quoted) {
-            if (any) words << current;
+            if (any)
+                words << current;
             current.clear();
             any = false;
         } else {
@@ -70,7 +71,8 @@ QStringList scenarioWords(const QString& line) {
             any = true;
         }
     }
-    if (any) words << current;
+    if (any)
+        words << current;
     return words;
 }
 
@@ -97,7 +99,8 @@ void ScenarioRunner::flush() {
 
 bool ScenarioRunner::checkFailures(QString* error) {
     const QStringList failures = desktop_.failures();
-    if (failures.isEmpty()) return true;
+    if (failures.isEmpty())
+        return true;
     *error = failures.join(QStringLiteral("; "));
     desktop_.clearFailures();
     return false;
@@ -112,7 +115,8 @@ int ScenarioRunner::run() {
     const QStringList lines = text::splitLines(text::decode(f.readAll()));
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
         out(QStringLiteral("## %1").arg(line));
         const QStringList words = scenarioWords(line);
         const int cut = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
@@ -145,12 +149,14 @@ int ScenarioRunner::run() {
 bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* error) {
     const QString cmd = w[0];
     auto need = [&](int n) {
-        if (w.size() >= n) return true;
+        if (w.size() >= n)
+            return true;
         *error = QStringLiteral("too few arguments");
         return false;
     };
     if (cmd == QLatin1String("drive")) {
-        if (!need(3)) return false;
+        if (!need(3))
+            return false;
         if (program_) {
             *error = QStringLiteral("drives are mapped before start");
             return false;
@@ -159,9 +165,11 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         drives_.map(w[1][0], hostPath(w[2]));
         return true;
     }
-    if (cmd == QLatin1String("start")) return need(2) && startProgram(w[1], error);
+    if (cmd == QLatin1String("start"))
+        return need(2) && startProgram(w[1], error);
     if (cmd == QLatin1String("answer")) {
-        if (!need(2)) return false;
+        if (!need(2))
+            return false;
         if (w[1] == QLatin1String("text") || w[1] == QLatin1String("file")) {
             desktop_.queueText(w.value(2));
             return true;
@@ -183,13 +191,17 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         return need(2) && writeFile(args.value(0), args.mid(1).join(QLatin1Char(' ')), error);
     }
     if (cmd == QLatin1String("mkdir")) {
-        if (!need(2)) return false;
-        if (QDir().mkpath(hostPath(w[1]))) return true;
+        if (!need(2))
+            return false;
+        if (QDir().mkpath(hostPath(w[1])))
+            return true;
         *error = QStringLiteral("cannot create %1").arg(w[1]);
         return false;
     }
-    if (cmd == QLatin1String("picture")) return need(3) && writePicture(w.mid(1), error);
-    if (cmd == QLatin1String("expect")) return expect(unquoted(rest), error);
+    if (cmd == QLatin1String("picture"))
+        return need(3) && writePicture(w.mid(1), error);
+    if (cmd == QLatin1String("expect"))
+        return expect(unquoted(rest), error);
     if (cmd == QLatin1String("expect-file")) {
         const QStringList args = scenarioWords(rest);
         return need(2) && expectFile(args.value(0), args.mid(1).join(QLatin1Char(' ')), error);
@@ -198,17 +210,22 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         *error = QStringLiteral("no program started");
         return false;
     }
-    if (cmd == QLatin1String("tick")) return tick(w.value(1, QStringLiteral("1")).toInt(), error);
-    if (cmd == QLatin1String("idle")) return idle(error);
+    if (cmd == QLatin1String("tick"))
+        return tick(w.value(1, QStringLiteral("1")).toInt(), error);
+    if (cmd == QLatin1String("idle"))
+        return idle(error);
     if (cmd == QLatin1String("click") || cmd == QLatin1String("dblclick"))
         return need(2) && click(w.mid(1), cmd == QLatin1String("dblclick"), error);
     if (cmd == QLatin1String("key") || cmd == QLatin1String("keycode"))
         return need(3) &&
                key(w[1], w.mid(2).join(QLatin1Char(' ')), cmd == QLatin1String("keycode"), error);
-    if (cmd == QLatin1String("select")) return need(2) && select(w[1], w.mid(2), error);
-    if (cmd == QLatin1String("menu")) return need(2) && menu(w[1], error);
+    if (cmd == QLatin1String("select"))
+        return need(2) && select(w[1], w.mid(2), error);
+    if (cmd == QLatin1String("menu"))
+        return need(2) && menu(w[1], error);
     if (cmd == QLatin1String("dump")) {
-        if (!need(3)) return false;
+        if (!need(3))
+            return false;
         if (w[1] == QLatin1String("slot")) {
             bool ok = false;
             const int slot = w[2].toInt(&ok);
@@ -221,7 +238,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         }
         return dumpControl(w[2], error);
     }
-    if (cmd == QLatin1String("quit")) return quit(error);
+    if (cmd == QLatin1String("quit"))
+        return quit(error);
     *error = QStringLiteral("unknown step");
     return false;
 }
@@ -253,17 +271,20 @@ bool ScenarioRunner::tick(int n, QString* error) {
     for (int i = 0; i < n && !program_->state.terminated; ++i) {
         program_->boundary.run([this] { program_->foto().auxTick(); });
         QCoreApplication::processEvents();
-        if (!desktop_.failures().isEmpty()) return checkFailures(error);
+        if (!desktop_.failures().isEmpty())
+            return checkFailures(error);
     }
     return true;
 }
 
 bool ScenarioRunner::idle(QString* error) {
     for (int i = 0; i < kIdleLimit; ++i) {
-        if (program_->state.terminated) return true;
+        if (program_->state.terminated)
+            return true;
         if (!program_->foto().hasPendingWork() && program_->state.auxPhase == 0 && i > 0)
             return true;
-        if (!tick(1, error)) return false;
+        if (!tick(1, error))
+            return false;
     }
     *error = QStringLiteral("still busy after %1 ticks").arg(kIdleLimit);
     return false;
@@ -275,18 +296,24 @@ QWidget* ScenarioRunner::findWidget(const QString& name) const {
         const QString window = name.left(slash);
         const QString control = name.mid(slash + 1);
         for (QWidget* w : QApplication::allWidgets())
-            if (w->isWindow() && w->objectName() == window) return w->findChild<QWidget*>(control);
+            if (w->isWindow() && w->objectName() == window)
+                return w->findChild<QWidget*>(control);
         return nullptr;
     }
-    if (program_->foto().objectName() == name) return &program_->foto();
-    if (auto* w = program_->foto().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) return w;
+    if (program_->foto().objectName() == name)
+        return &program_->foto();
+    if (auto* w = program_->foto().findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+        return w;
     // Controls of the main window first, then windows by name, then anything.
     for (QWidget* w : program_->foto().findChildren<QWidget*>(name))
-        if (w->window() == &program_->foto()) return w;
+        if (w->window() == &program_->foto())
+            return w;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->isWindow() && w->objectName() == name) return w;
+        if (w->isWindow() && w->objectName() == name)
+            return w;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name) return w;
+        if (w->objectName() == name)
+            return w;
     return nullptr;
 }
 
@@ -467,7 +494,8 @@ bool ScenarioRunner::expect(const QString& text, QString* error) {
 bool ScenarioRunner::expectFile(const QString& path, const QString& text, QString* error) {
     if (text.isEmpty()) {
         // Without a text the step only asks that the file or directory exists.
-        if (QFileInfo::exists(hostPath(path))) return true;
+        if (QFileInfo::exists(hostPath(path)))
+            return true;
         *error = QStringLiteral("%1 does not exist").arg(path);
         return false;
     }
@@ -480,7 +508,8 @@ bool ScenarioRunner::expectFile(const QString& path, const QString& text, QStrin
     QString wanted = text;
     wanted.replace(QLatin1String("\\r"), QLatin1String("\r"))
         .replace(QLatin1String("\\n"), QLatin1String("\n"));
-    if (content.contains(wanted)) return true;
+    if (content.contains(wanted))
+        return true;
     *error = QStringLiteral("%1 lacks \"%2\"").arg(path, text);
     return false;
 }
@@ -491,7 +520,8 @@ bool ScenarioRunner::writeFile(const QString& path, const QString& content, QStr
     QFile f(host);
     QString text = content;
     text.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-    if (f.open(QIODevice::WriteOnly) && f.write(text::encode(text)) >= 0) return true;
+    if (f.open(QIODevice::WriteOnly) && f.write(text::encode(text)) >= 0)
+        return true;
     *error = QStringLiteral("cannot write %1").arg(path);
     return false;
 }

@@ -60,7 +60,8 @@ void TAboutBox::closeEvent(QCloseEvent* event) {
 
 void TAboutBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (size() != QSize(330, 210)) resize(330, 210);
+    if (size() != QSize(330, 210))
+        resize(330, 210);
 }
 
 } // namespace zv

@@ -50,7 +50,8 @@ TFoto::TFoto(Program& program)
     // 1-4: start directory, screen, drive prefix.
     state_.initPending = true;
     QString runDir = program.fs.currentDir().toLower();
-    if (runDir.endsWith(QLatin1Char('\\'))) runDir.chop(1);
+    if (runDir.endsWith(QLatin1Char('\\')))
+        runDir.chop(1);
     state_.runDir = runDir;
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
@@ -75,7 +76,8 @@ TFoto::TFoto(Program& program)
     // 13: in scripted runs the scenario drives the ticks.
     connect(&auxTimer_, &QTimer::timeout, this, [this] { auxTick(); });
     auxTimer_.setInterval(5);
-    if (!program.scripted) auxTimer_.start();
+    if (!program.scripted)
+        auxTimer_.start();
     // 14-16
     state_.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
     state_.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
@@ -84,7 +86,8 @@ TFoto::TFoto(Program& program)
         const QString fky = state_.adminDir + QStringLiteral("fky");
         const QString frglist = state_.adminDir + QStringLiteral("frglist");
         for (const QString& dir : {fky, frglist}) {
-            if (program.fs.dirExists(dir)) continue;
+            if (program.fs.dirExists(dir))
+                continue;
             if (const int code = program.fs.makeDir(dir))
                 program.boundary.run([code] { throw IoError(code, QStringLiteral("mkdir")); });
         }
@@ -94,8 +97,10 @@ TFoto::TFoto(Program& program)
     // 17: aliases, and the preview list starts with the standard preview file.
     refreshAliasBox(program_);
     prevListBox_->clear();
-    if (!state_.regFile.isEmpty()) prevListBox_->addItem(state_.regFile);
-    if (state_.screenHeight < maximumHeight()) setMaximumHeight(state_.screenHeight);
+    if (!state_.regFile.isEmpty())
+        prevListBox_->addItem(state_.regFile);
+    if (state_.screenHeight < maximumHeight())
+        setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
     slideTimer_.setInterval(3000);
     showSlideState();
@@ -157,7 +162,8 @@ void TFoto::initFun() {
 }
 
 void TFoto::setTitles(int s) {
-    if (!program_.hasSimg(0)) return;
+    if (!program_.hasSimg(0))
+        return;
     if (s < 0) {
         setWindowTitle(kTitle + QLatin1Char(' '));
         return;
@@ -185,8 +191,10 @@ void TFoto::setTitles(int s) {
 
 void TFoto::showCount(int a, int b, int c) {
     QString caption;
-    if (a >= 0) caption += QString::number(a);
-    if (b >= 0) caption += QLatin1Char('/') + QString::number(b);
+    if (a >= 0)
+        caption += QString::number(a);
+    if (b >= 0)
+        caption += QLatin1Char('/') + QString::number(b);
     if (c >= 0) {
         caption += QStringLiteral(" %1 ").arg(c);
     } else {
@@ -207,7 +215,8 @@ void TFoto::rememberWindowPositions() {
 }
 
 void TFoto::colourSlotLabels() {
-    if (prevStateRefreshing) return;
+    if (prevStateRefreshing)
+        return;
     for (int i = 1; i <= state_.anzPrev; ++i) {
         ClickLabel* l = slotLabel(i);
         if (state_.slot(i).inUse) {
@@ -244,7 +253,8 @@ void TFoto::colourStopLabel() {
 }
 
 void TFoto::colourIndicatorLabels() {
-    if (state_.curPrev <= 0 || prevStateRefreshing) return;
+    if (state_.curPrev <= 0 || prevStateRefreshing)
+        return;
     const bool used = state_.slot(state_.curPrev).inUse;
     if (used && state_.showPreview(state_.curPrev))
         miniLab_->setColours(Qt::white, kRed);
@@ -269,15 +279,18 @@ void TFoto::loadingStep() {
 }
 
 void TFoto::startAux() {
-    if (!program_.scripted && !auxTimer_.isActive()) auxTimer_.start();
+    if (!program_.scripted && !auxTimer_.isActive())
+        auxTimer_.start();
 }
 
 void TFoto::wakeAux() {
-    if (!program_.scripted && auxTimer_.isActive()) auxTimer_.setInterval(0);
+    if (!program_.scripted && auxTimer_.isActive())
+        auxTimer_.setInterval(0);
 }
 
 void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
-    if (showingModes_) return;
+    if (showingModes_)
+        return;
     showingModes_ = true;
     PreviewContext& ctx = state_.slot(slot);
     if (fromLabels) {
@@ -297,7 +310,8 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
         mode = ctx.showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
     showFilterMode_->setText(mode);
     showFilterMode_->setColours(showFilterMode_->background(), colour);
-    if (!ctx.frgMode && !ctx.showOnly) prevListBox_->clear();
+    if (!ctx.frgMode && !ctx.showOnly)
+        prevListBox_->clear();
     showFileBox(program_, slot, quiet);
     layoutWidth();
     showingModes_ = false;
@@ -354,7 +368,8 @@ void TFoto::readConfig() {
     const ConfigCheck check = config.read();
     if (check.ioError)
         program_.boundary.run([&] { throw IoError(check.ioError, QStringLiteral("admin")); });
-    if (check.errorCount == 0) return;
+    if (check.errorCount == 0)
+        return;
     const Button answer = program_.messages.ask(MsgType::Confirmation, Config::errorQuestion(check),
                                                 {Button::Yes, Button::Cancel, Button::Ignore});
     // Ja writes the file with the replacement values at the close, Abbrechen leaves it alone;
@@ -406,7 +421,8 @@ bool TFoto::closeQuery() {
 
 void TFoto::closeHandler() {
     for (int i = 1; i <= state_.anzPrev; ++i) {
-        if (!program_.hasSimg(i)) continue;
+        if (!program_.hasSimg(i))
+            continue;
         PictureList& pics = program_.pics(i);
         if (pics.changes > 0) {
             const Button b = program_.messages.ask(
@@ -415,7 +431,8 @@ void TFoto::closeHandler() {
                     .arg(i)
                     .arg(pics.changes),
                 {Button::Yes, Button::No});
-            if (b == Button::Yes) regsaveAll(program_, i);
+            if (b == Button::Yes)
+                regsaveAll(program_, i);
         }
         pics.changes = 0;
     }
@@ -428,7 +445,8 @@ void TFoto::closeHandler() {
     state_.terminated = true;
     auxTimer_.stop();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->isWindow()) w->hide();
+        if (w->isWindow())
+            w->hide();
     QCoreApplication::quit();
 }
 
@@ -449,7 +467,8 @@ void TFoto::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         focusBox_->setFixedWidth(0);
-        if (focusBox_->isEnabled()) focusBox_->setFocus();
+        if (focusBox_->isEnabled())
+            focusBox_->setFocus();
     }
 }
 

@@ -29,7 +29,8 @@ ClickLabel* label(const QString& name, const QString& caption, QWidget* parent, 
                   const QString& hint = QString()) {
     auto* l = new ClickLabel(name, caption, parent);
     l->setGeometry(geometry);
-    if (!hint.isEmpty()) l->setToolTip(hint);
+    if (!hint.isEmpty())
+        l->setToolTip(hint);
     return l;
 }
 
@@ -39,7 +40,8 @@ QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool edit
     c->setObjectName(name);
     c->setGeometry(geometry);
     c->setEditable(editable);
-    if (!hint.isEmpty()) c->setToolTip(hint);
+    if (!hint.isEmpty())
+        c->setToolTip(hint);
     return c;
 }
 
@@ -130,6 +132,7 @@ void TFoto::buildPanels() {
     QWidget* browser = panel(QStringLiteral("FileBrowserPanel"), admin, {0, 0, 370, 90});
     QWidget* drivePanel = panel(QStringLiteral("DrivePanel"), browser, {0, 0, 370, 30});
     driveBox_ = combo(QStringLiteral("DriveBox"), drivePanel, {5, 4, 110, 22}, false);
+    driveBox_->addItems(program_.drives.drives());
     adminlabel_ = label(QStringLiteral("adminlabel"), QStringLiteral("SteuerDaten"), drivePanel,
                         {130, 6, 74, 18});
     showFilterMode_ = label(QStringLiteral("ShowFilterMode"), QStringLiteral("Filter"), drivePanel,
@@ -191,7 +194,7 @@ void TFoto::buildPanels() {
         const int y = 22 + r * 18;
         label(rowLabels[r], QStringLiteral(">"), date, {78, y, 10, 16},
               QStringLiteral("LBClick: akt. Datum; RBClick: letztes Datum"));
-        const int widths[3] = {48, 42, 32};
+        const int widths[3] = {56, 50, 42};
         int x = 90;
         for (int c = 0; c < 3; ++c) {
             dateBoxes[size_t(r * 3 + c)] =
@@ -204,10 +207,10 @@ void TFoto::buildPanels() {
     regyearbox_ = dateBoxes[6];
     regmonthbox_ = dateBoxes[7];
     regdaybox_ = dateBoxes[8];
-    label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {222, 22, 60, 16});
-    upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {222, 40, 20, 34}, 1900, 2050, 2000);
-    upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {244, 40, 20, 34}, 0, 11, 5);
-    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {266, 40, 20, 34}, 0, 31, 31);
+    label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {244, 22, 46, 16});
+    upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {244, 40, 15, 34}, 1900, 2050, 2000);
+    upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {259, 40, 15, 34}, 0, 11, 5);
+    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {274, 40, 15, 34}, 0, 31, 31);
     miniLab_ = label(QStringLiteral("MiniLab"), QStringLiteral("Mini"), date, {292, 40, 36, 16},
                      QStringLiteral("Miniaturen-Fenster anzeigen"));
     dataLab_ = label(QStringLiteral("DataLab"), QStringLiteral("Data"), date, {330, 40, 36, 16},
@@ -298,10 +301,12 @@ void TFoto::buildPrevPopupMenu() {
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
     connect(miniLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton) MiniLabMouseUp(program_);
+        if (b == Qt::LeftButton)
+            MiniLabMouseUp(program_);
     });
     connect(dataLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
-        if (b == Qt::LeftButton) DataLabMouseUp(program_);
+        if (b == Qt::LeftButton)
+            DataLabMouseUp(program_);
     });
 }
 

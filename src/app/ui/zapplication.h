@@ -14,7 +14,8 @@ public:
     void setBoundary(ErrorBoundary* boundary) { boundary_ = boundary; }
 
     bool notify(QObject* receiver, QEvent* event) override {
-        if (!boundary_) return QApplication::notify(receiver, event);
+        if (!boundary_)
+            return QApplication::notify(receiver, event);
         bool result = false;
         boundary_->run([&] { result = QApplication::notify(receiver, event); });
         return result;

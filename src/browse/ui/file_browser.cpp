@@ -9,7 +9,8 @@ namespace zv {
 
 void refreshFiles(Program& p, const QString& dir, const QString& mask) {
     AppState& st = p.state;
-    if (!mask.isEmpty()) st.fileBoxMask = mask;
+    if (!mask.isEmpty())
+        st.fileBoxMask = mask;
     QString d = (dir.isEmpty() ? st.fileBoxDir : dir).toLower();
     d = paths::expandDev(d, st.dev);
     if (!p.fs.dirExists(d)) {
@@ -30,7 +31,8 @@ void showFileBox(Program& p, int slot, bool quiet) {
     if (!ctx.frgMode)
         dir =
             !ctx.curPicDir.isEmpty() && p.fs.dirExists(ctx.curPicDir) ? ctx.curPicDir : ctx.picDir;
-    if (quiet && !p.fs.dirExists(paths::expandDev(dir, p.state.dev))) dir = p.state.runDir;
+    if (quiet && !p.fs.dirExists(paths::expandDev(dir, p.state.dev)))
+        dir = p.state.runDir;
     refreshFiles(p, dir, ctx.frgMode ? QStringLiteral(";*.frg;") : QStringLiteral(";*.jp*;"));
 }
 
@@ -46,7 +48,8 @@ QStringList fileBoxSelection(Program& p) {
     QStringList selected;
     QListWidget* box = p.foto().fileBox();
     for (int i = 0; i < box->count(); ++i)
-        if (box->item(i)->isSelected()) selected << box->item(i)->text();
+        if (box->item(i)->isSelected())
+            selected << box->item(i)->text();
     return selected;
 }
 
@@ -55,7 +58,8 @@ void clearFileBoxSelection(Program& p) {
 }
 
 bool checkFile(Program& p, const QString& path, int slot) {
-    if (slot == 0) return false;
+    if (slot == 0)
+        return false;
     PictureList& pics = p.pics(slot);
     pics.currentPicturePath.clear();
     if (!p.fs.fileExists(path)) {

@@ -15,10 +15,12 @@ QString q(const QString& s) {
 
 QString PathFromAlias(Program& p, const QString& path) {
     AppState& st = p.state;
-    if (!path.contains(QLatin1Char('%'))) return p.fs.fileExists(path) ? path : QString();
+    if (!path.contains(QLatin1Char('%')))
+        return p.fs.fileExists(path) ? path : QString();
     if (const auto match = st.aliases.matchReference(path)) {
         st.slot(st.curPrev).aliasIndex = match->index;
-        if (p.fs.fileExists(match->path)) return match->path;
+        if (p.fs.fileExists(match->path))
+            return match->path;
         p.messages.reportError(
             QStringLiteral("PathFromAlias"),
             QStringLiteral("PathFromAlias: Bildfile=%1 existiert nicht").arg(match->path));
@@ -41,7 +43,8 @@ QString PathFromAlias(Program& p, const QString& path) {
         st.stopFlag = !aliasPathDialog(p, name, -1, start);
         return path;
     }
-    if (answer == Button::No) return QString();
+    if (answer == Button::No)
+        return QString();
     st.stopFlag = true;
     return path;
 }

@@ -20,7 +20,8 @@ namespace {
 enum class Choice { All, Marked, Unmarked, None };
 
 Choice askChoice(Program& p, int marked) {
-    if (marked == 0) return Choice::All;
+    if (marked == 0)
+        return Choice::All;
     const QString text = QStringLiteral("Vorschau abspeichern (ausgewählt: %1)\r\n"
                                         "Ja:\tAusgewählte Items abspeichern\r\n"
                                         "Nein:\tNicht ausgewählte Items abspeichern\r\n"
@@ -42,10 +43,12 @@ Choice askChoice(Program& p, int marked) {
 std::optional<QString> askName(Program& p, const QString& proposal) {
     const QString caption = QStringLiteral("Registrierungsdaten abspeichern");
     auto name = p.desktop.inputBox(caption, QStringLiteral("Neuer Vorschau-Name"), proposal);
-    if (name && !name->isEmpty()) return name;
+    if (name && !name->isEmpty())
+        return name;
     name = p.desktop.inputBox(
         caption, QStringLiteral("Name wird zur Erzeugung der Vorschau benötigt"), proposal);
-    if (name && !name->isEmpty()) return name;
+    if (name && !name->isEmpty())
+        return name;
     return std::nullopt;
 }
 
@@ -57,23 +60,29 @@ bool isMarked(PictureList& pics, int k) {
 
 void regloadClick(Program& p, int slot) {
     AppState& st = p.state;
-    if (st.curPrev > 0 && st.renameVisible) return;
+    if (st.curPrev > 0 && st.renameVisible)
+        return;
     PictureList& pics = p.pics(slot);
     const QString path = pics.previewFilePath;
-    if (st.regFile.isEmpty()) st.regFile = path;
+    if (st.regFile.isEmpty())
+        st.regFile = path;
     const QString admin = adminDirFromPreviewPath(path);
-    if (!admin.isEmpty()) st.adminDir = admin;
+    if (!admin.isEmpty())
+        st.adminDir = admin;
     int code = 0;
     const auto lines = text::readLines(p.fs, path, &code);
-    if (!lines) throw IoError(code, QStringLiteral("read ") + path);
+    if (!lines)
+        throw IoError(code, QStringLiteral("read ") + path);
     pics.fileLines = *lines;
-    if (lines->isEmpty()) return;
+    if (lines->isEmpty())
+        return;
     readPreviewLines(*lines, path, pics.previewName, pics.source);
     p.foto().setTitles(slot);
 }
 
 void regsaveAll(Program& p, int slot) {
-    if (slot == 0) return;
+    if (slot == 0)
+        return;
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
@@ -95,7 +104,8 @@ void regsaveAll(Program& p, int slot) {
     const Choice choice = askChoice(p, marked);
     std::optional<QString> name;
     std::optional<QString> file;
-    if (choice != Choice::None) name = askName(p, pics.previewName);
+    if (choice != Choice::None)
+        name = askName(p, pics.previewName);
     if (name)
         file = p.desktop.saveFileDialog(
             {QStringLiteral("Registrierungsdaten abspeichern: Vorschau-File"),
@@ -109,7 +119,8 @@ void regsaveAll(Program& p, int slot) {
                 : p.desktop.messageBox(MsgType::Confirmation,
                                        QStringLiteral("Vorschau schliessen?"),
                                        {Button::Yes, Button::No});
-        if (close == Button::Yes) closePreview(p, slot);
+        if (close == Button::Yes)
+            closePreview(p, slot);
         st.busy = wasBusy;
         refreshPrevState(p, QStringLiteral("regsaveAll"));
         return;
@@ -146,7 +157,8 @@ void regsaveAll(Program& p, int slot) {
     setCurPrev(p, slot, QStringLiteral("regsaveAll"));
     f.setTitles(slot);
     pics.changes = 0;
-    if (!st.keyPool.entries().isEmpty()) saveKeyFile(p);
+    if (!st.keyPool.entries().isEmpty())
+        saveKeyFile(p);
     st.busy = wasBusy;
     refreshPrevState(p, QStringLiteral("regsaveAll"));
 }
@@ -168,7 +180,8 @@ void closePreview(Program& p, int slot) {
 
 void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
-    if (path == st.regFile) return;
+    if (path == st.regFile)
+        return;
     QListWidget* list = p.foto().prevListBox();
     bool yes = list->count() <= 1;
     if (ask) {
@@ -181,7 +194,8 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
                                  .arg(path),
                              {Button::Yes, Button::No}) == Button::Yes;
     }
-    if (!yes) return;
+    if (!yes)
+        return;
     list->clear();
     list->addItem(path);
     PictureList& pics = p.pics(slot);
@@ -200,9 +214,11 @@ void saveKeyFile(Program& p) {
          QStringLiteral(".fky-Dateien|*.fky"), st.adminDir + QStringLiteral("fky"),
          lpath::fileName(paths::rerootAdmin(st.keyFile, st.adminDir)), QString()});
     st.busy = wasBusy;
-    if (!chosen) return;
+    if (!chosen)
+        return;
     QString file = *chosen;
-    if (!file.contains(QLatin1String(".fky"))) file += QStringLiteral(".fky");
+    if (!file.contains(QLatin1String(".fky")))
+        file += QStringLiteral(".fky");
     st.keyFile = file;
     if (const int code = text::writeLines(p.fs, file, st.keyPool.entries())) {
         p.messages.reportError(

@@ -29,7 +29,8 @@ QString compose_regstring(Program& p) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     const QString path = f.pathBox(st.curPrev)->currentText().toLower();
-    if (path.isEmpty()) return QString();
+    if (path.isEmpty())
+        return QString();
     if (!isStorablePath(path)) {
         // A comma or line break would shift the fields of the stored line.
         p.messages.reportError(
@@ -46,7 +47,8 @@ QString compose_regstring(Program& p) {
 
 void decompose_regstring(Program& p, const QString& line) {
     AppState& st = p.state;
-    if (st.curPrev == 0) return;
+    if (st.curPrev == 0)
+        return;
     TFoto& f = p.foto();
     st.curPicPath = getPicpath(p, line, true);
 
@@ -96,14 +98,18 @@ void decompose_regstring(Program& p, const QString& line) {
 QString getPicpath(Program& p, const QString& line, bool show) {
     AppState& st = p.state;
     QString path = PathFromAlias(p, regstringValue(QStringLiteral("path="), line));
-    if (st.stopFlag || path.isEmpty()) return path;
-    if (!path.toLower().contains(QLatin1String(".jp"))) return QString();
+    if (st.stopFlag || path.isEmpty())
+        return path;
+    if (!path.toLower().contains(QLatin1String(".jp")))
+        return QString();
     const QString dir = lpath::directory(path);
-    if (dir != st.runDir) st.slot(st.curPrev).picDir = dir;
+    if (dir != st.runDir)
+        st.slot(st.curPrev).picDir = dir;
     if (show) {
         QComboBox* box = p.foto().pathBox(st.curPrev);
         box->setEditText(path);
-        if (box->lineEdit()) box->lineEdit()->selectAll();
+        if (box->lineEdit())
+            box->lineEdit()->selectAll();
     }
     return path;
 }
@@ -113,7 +119,8 @@ int DateVal(Program& p, const QString& dateText) {
 }
 
 void showKeysText(Program& p, const QString& keys) {
-    if (keys.isEmpty()) return;
+    if (keys.isEmpty())
+        return;
     KeysHistory& history = p.state.keysHistory;
     history.show(keys);
     QComboBox* box = p.foto().rgKeybox();
@@ -142,7 +149,8 @@ void refreshPoolBox(Program& p) {
 }
 
 bool addKeyToPool(Program& p, const QString& key) {
-    if (!p.state.keyPool.add(key)) return false;
+    if (!p.state.keyPool.add(key))
+        return false;
     refreshPoolBox(p);
     p.foto().keyselectbox()->show();
     return true;

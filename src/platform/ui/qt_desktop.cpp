@@ -25,7 +25,8 @@ QStringList splitCommandLine(const QString& commandLine) {
             quoted = !quoted;
             any = true;
         } else if (c == QLatin1Char(' ') && !quoted) {
-            if (any) args << current;
+            if (any)
+                args << current;
             current.clear();
             any = false;
         } else {
@@ -33,7 +34,8 @@ QStringList splitCommandLine(const QString& commandLine) {
             any = true;
         }
     }
-    if (any) args << current;
+    if (any)
+        args << current;
     return args;
 }
 
@@ -71,10 +73,13 @@ Button QtDesktop::messageBox(MsgType type, const QString& text, const Buttons& b
     }
     box.exec();
     for (const auto& [button, value] : map)
-        if (box.clickedButton() == button) return value;
+        if (box.clickedButton() == button)
+            return value;
     // Closed with Escape or the window's close button: the most harmless choice.
-    if (buttons.contains(Button::Cancel)) return Button::Cancel;
-    if (buttons.contains(Button::No)) return Button::No;
+    if (buttons.contains(Button::Cancel))
+        return Button::Cancel;
+    if (buttons.contains(Button::No))
+        return Button::No;
     return buttons.value(0, Button::None);
 }
 
@@ -83,7 +88,8 @@ std::optional<QString> QtDesktop::inputBox(const QString& caption, const QString
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 
@@ -102,9 +108,11 @@ std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest&
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(QString(request.defaultExt).remove(QLatin1Char('.')));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     const QString logical = fs_->toLogical(dialog.selectedFiles().first());
-    if (logical.isEmpty()) return std::nullopt;
+    if (logical.isEmpty())
+        return std::nullopt;
     return logical;
 }
 
@@ -126,11 +134,13 @@ void QtDesktop::beep() {
 
 StartResult QtDesktop::startProgram(const QString& commandLine, bool show) {
     QStringList args = splitCommandLine(commandLine);
-    if (args.isEmpty()) return {false, 2};
+    if (args.isEmpty())
+        return {false, 2};
     for (QString& arg : args)
         if (lpath::isAbsolute(arg) && arg.size() > 2 && arg[2] == QLatin1Char('\\')) {
             const QString host = fs_->toHost(arg);
-            if (!host.isEmpty()) arg = host;
+            if (!host.isEmpty())
+                arg = host;
         }
     const QString program = args.takeFirst();
     QProcess process;
@@ -140,7 +150,8 @@ StartResult QtDesktop::startProgram(const QString& commandLine, bool show) {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
     }
-    if (process.startDetached()) return {true, 33};
+    if (process.startDetached())
+        return {true, 33};
     return {false, 0};
 }
 
@@ -149,7 +160,8 @@ bool QtDesktop::openHelp(const QString& logicalPath) {
 }
 
 QSize QtDesktop::screenSize() const {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->size();
     return QSize(1280, 1024);
 }
 

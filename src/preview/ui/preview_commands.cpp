@@ -64,7 +64,8 @@ void setupSlot(Program& p, int s) {
     TSimg& window = p.simg(s);
     window.takeSettings(ctx.gridH, ctx.gridV, ctx.thumbSize, ctx.columns);
     f.showCountText(ctx.countText);
-    if (f.slideTimer().isActive()) f.slideTimer().setInterval(ctx.slideInterval);
+    if (f.slideTimer().isActive())
+        f.slideTimer().setInterval(ctx.slideInterval);
 
     if (ctx.frgMode) {
         const QString admin = lpath::withoutTrailingBackslash(st.adminDir);
@@ -131,22 +132,28 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     refreshPrevState(p, QStringLiteral("prevfun"));
     st.showPreview(s) = showPreview;
     st.showData(s) = true;
-    if (markSeries) st.seriesStarted = true;
-    if (showPreview) pics.changes = 0;
+    if (markSeries)
+        st.seriesStarted = true;
+    if (showPreview)
+        pics.changes = 0;
     pics.currentItem = -1;
     pics.currentPicture = -1;
     pics.source.clear();
     pics.clearShown();
     st.slot(s).aliasIndex = -1;
     p.foto().setTitles(s);
-    if (buildMode > 0) pics.buildMode = buildMode;
+    if (buildMode > 0)
+        pics.buildMode = buildMode;
+    if (showPreview)
+        p.simg(s).applyWindowLimits();
     const int entries = p.foto().prevListBox()->count();
     sliderun(p, s, 0, entries - 1, reset);
 }
 
 QString captionOf(Program& p, const QString& item) {
     for (const MenuItem& m : composePrevMenu(menuState(p)))
-        if (m.name == item) return m.caption;
+        if (m.name == item)
+            return m.caption;
     return QString();
 }
 
@@ -161,7 +168,8 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
         st.lastPrev = st.curPrev;
         if (!st.slot(k).inUse) {
             setupSlot(p, k);
-            if (!st.stopFlag) st.curPrev = k;
+            if (!st.stopFlag)
+                st.curPrev = k;
         }
         if (!st.stopFlag) {
             refreshPrevState(p, QStringLiteral("prevlabMouseUp"));
@@ -180,11 +188,13 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
 }
 
 void prevlabContextPopup(Program& p, const QPoint& screenPos) {
-    if (p.state.renameVisible) return;
+    if (p.state.renameVisible)
+        return;
     QMenu* menu = p.foto().prevPopupMenu();
     for (const MenuItem& item : composePrevMenu(menuState(p))) {
         QAction* a = menu->findChild<QAction*>(item.name);
-        if (!a) continue;
+        if (!a)
+            continue;
         a->setText(item.caption);
         a->setVisible(item.visible);
     }
@@ -196,11 +206,13 @@ void prevfunClick(Program& p, const QString& item) {
     const int s = st.curPrev;
     PictureList& pics = p.pics(s);
     if (item == QLatin1String("prevfunquit")) {
-        if (s >= 1 && !st.slot(s).inUse) st.curPrev = st.lastPrev;
+        if (s >= 1 && !st.slot(s).inUse)
+            st.curPrev = st.lastPrev;
         refreshPrevState(p, QStringLiteral("prevfunquit"));
         return;
     }
-    if (s < 1) return;
+    if (s < 1)
+        return;
     if (item == QLatin1String("prevfun1")) {
         st.showPreview(s) = true;
         st.showData(s) = true;
@@ -222,7 +234,8 @@ void prevfunClick(Program& p, const QString& item) {
         regsaveAll(p, s);
     } else if (item == QLatin1String("prevfun6")) {
         const PreviewContext& ctx = st.slot(s);
-        if (!ctx.frgMode && !ctx.showOnly) return;
+        if (!ctx.frgMode && !ctx.showOnly)
+            return;
         startSeries(p, s, false, buildModeForSeriesCaption(captionOf(p, item)), true, false);
     } else if (item == QLatin1String("prevfun7")) {
         st.showPreview(s) = true;
@@ -249,7 +262,8 @@ void prevfunClick(Program& p, const QString& item) {
 void MiniLabMouseUp(Program& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    if (s < 1) return;
+    if (s < 1)
+        return;
     bool& pv = st.showPreview(s);
     pv = p.foto().miniLabWhite();
     pv = !pv;
@@ -258,7 +272,8 @@ void MiniLabMouseUp(Program& p) {
                            pics.thumb(pics.shownCount()).created;
     if (!pv || hasThumbs) {
         p.simg(s).setVisible(pv);
-        if (pv) p.simg(s).ScrollBox1Resize();
+        if (pv)
+            p.simg(s).ScrollBox1Resize();
     } else {
         startSeries(p, s, true, 0, false, true);
     }
@@ -268,17 +283,20 @@ void MiniLabMouseUp(Program& p) {
 void DataLabMouseUp(Program& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    if (s < 1) return;
+    if (s < 1)
+        return;
     bool& dv = st.showData(s);
     dv = !p.foto().dataLabWhite();
     p.sout(s).setVisible(dv);
-    if (dv) p.sout(s).regListBox()->show();
+    if (dv)
+        p.sout(s).regListBox()->show();
     p.foto().colourIndicatorLabels();
 }
 
 void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) {
     AppState& st = p.state;
-    if (st.curPrev > 0 && st.renameVisible) return;
+    if (st.curPrev > 0 && st.renameVisible)
+        return;
     PictureList& pics = p.pics(slot);
     if (pics.shownCount() == 0) {
         pics.currentItem = -1;
@@ -307,7 +325,8 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
     p.jpg(slot).hide();
     int m = k;
     for (int i = 1; i <= std::min(k, pics.allocatedThumbs()); ++i)
-        if (pics.thumb(i).deleted) --m;
+        if (pics.thumb(i).deleted)
+            --m;
     refreshPreview(p, slot);
     pics.currentItem = m;
     pics.currentPicture = m + 1;
@@ -318,7 +337,8 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
 void deleteItem(Program& p, int slot) {
     PictureList& pics = p.pics(slot);
     const int i = pics.currentItem;
-    if (i < 0 || i >= pics.shownCount()) return;
+    if (i < 0 || i >= pics.shownCount())
+        return;
     const QString s = pics.shownAt(i);
     pics.removeShown(i);
     p.sout(slot).selectItem(0);
@@ -336,10 +356,12 @@ void deleteItem(Program& p, int slot) {
 }
 
 void additemClick(Program& p, int slot) {
-    if (p.state.curPrev > 0 && p.state.renameVisible) return;
+    if (p.state.curPrev > 0 && p.state.renameVisible)
+        return;
     PictureList& pics = p.pics(slot);
     const QString line = compose_regstring(p);
-    if (line.isEmpty() || pics.source.contains(line)) return;
+    if (line.isEmpty() || pics.source.contains(line))
+        return;
     pics.appendShown(line);
     pics.source << line;
     p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
@@ -356,20 +378,24 @@ QString chooseTargetDirectory(Program& p) {
                                   QStringLiteral(".jpg-Dateien (*.jpg)|*.jpg"), start,
                                   QStringLiteral("dummy.jpg"), QString()});
     st.busy = wasBusy;
-    if (!chosen) return QString();
+    if (!chosen)
+        return QString();
     return lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
 }
 
 void copyPictureFile(Program& p, const QString& from, const QString& to) {
-    if (from.compare(to, Qt::CaseInsensitive) == 0) return;
+    if (from.compare(to, Qt::CaseInsensitive) == 0)
+        return;
     QString target = to;
-    if (p.fs.dirExists(target)) target = lpath::join(target, lpath::fileName(from));
+    if (p.fs.dirExists(target))
+        target = lpath::join(target, lpath::fileName(from));
     if (const int code = p.fs.copyFile(from, target))
         throw IoError(code, QStringLiteral("copy ") + from);
 }
 
 void SortPreviewByDate(Program& p, int slot, bool refresh) {
-    if (slot == 0) return;
+    if (slot == 0)
+        return;
     PictureList& pics = p.pics(slot);
     pics.cursor = 0;
     // Each line is ordered by its date number written in front of it, as text.
@@ -395,7 +421,8 @@ void SortPreviewByDate(Program& p, int slot, bool refresh) {
         ++pics.changes;
     }
     pics.shownModel().setStringList(sorted);
-    if (refresh) refreshPreview(p, slot);
+    if (refresh)
+        refreshPreview(p, slot);
 }
 
 } // namespace zv

@@ -46,7 +46,8 @@ bool waitForThumbnail(Program& p, int slot) {
     loader.dropBefore(pics.cursor);
     for (int i = pics.cursor; i < end; ++i) {
         const QString path = prefetchPath(p, pics.source[i]);
-        if (!path.isEmpty()) loader.request(i, path, s);
+        if (!path.isEmpty())
+            loader.request(i, path, s);
     }
     const QString path = pics.cursor < end ? prefetchPath(p, pics.source[pics.cursor]) : QString();
     return !path.isEmpty() && loader.state(pics.cursor, path, s) == ThumbLoader::State::Pending;
@@ -69,9 +70,11 @@ void finishBuild(Program& p, int slot) {
 
 bool filterRegString(Program& p, const QString& line) {
     AppState& st = p.state;
-    if (st.curPrev > 0 && st.renameVisible) return false;
+    if (st.curPrev > 0 && st.renameVisible)
+        return false;
     decompose_regstring(p, line);
-    if (st.stopFlag) return false;
+    if (st.stopFlag)
+        return false;
     // Keys, date range and level criteria act only in the filtering mode; they come with
     // the filter panel.
     return true;
@@ -94,7 +97,8 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     list->setCurrentRow(first);
     p.foto().startAux();
     p.foto().slideTimer().stop();
-    if (resetLoaded) pics.loadedCount = 0;
+    if (resetLoaded)
+        pics.loadedCount = 0;
     pics.acceptedCount = 0;
     pics.positionCounter = 0;
     st.runningTotal = 0;
@@ -105,13 +109,15 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
 
 void slidenext(Program& p, int slot) {
     AppState& st = p.state;
-    if (st.renameVisible || slot == 0) return;
+    if (st.renameVisible || slot == 0)
+        return;
     PictureList& pics = p.pics(slot);
     QListWidget* list = p.foto().prevListBox();
     const int row = pics.seriesPos - 1;
     QString entry = row >= 0 && row < list->count() ? list->item(row)->text() : QString();
     const int semicolon = entry.indexOf(QLatin1Char(';'));
-    if (semicolon >= 0) entry.truncate(semicolon);
+    if (semicolon >= 0)
+        entry.truncate(semicolon);
     p.fs.setCurrentDir(st.runDir);
     const QString path = entry.toLower().startsWith(QLatin1String(".\\admin\\"))
                              ? paths::rerootAdmin(entry, st.adminDir)
@@ -128,8 +134,10 @@ void slidenext(Program& p, int slot) {
         pics.currentItem = -1;
         pics.currentPicture = -1;
         p.foto().startAux();
-        if (p.simg(slot).isVisible()) p.simg(slot).setWindowTitle(pics.previewName);
-        if (st.stopFlag || pics.seriesPos > list->count()) endPreview(p, slot, pics.acceptedCount);
+        if (p.simg(slot).isVisible())
+            p.simg(slot).setWindowTitle(pics.previewName);
+        if (st.stopFlag || pics.seriesPos > list->count())
+            endPreview(p, slot, pics.acceptedCount);
         return;
     }
     p.messages.reportError(QStringLiteral("slidenext"),
@@ -151,7 +159,8 @@ void startPreview(Program& p, int slot) {
         st.andKeys.clear();
     }
     const int n = pics.source.size();
-    if (pics.buildMode == 5 && pics.acceptedCount > 0) pics.cursor = pics.acceptedCount;
+    if (pics.buildMode == 5 && pics.acceptedCount > 0)
+        pics.cursor = pics.acceptedCount;
     bool wanted = n > 0;
     bool failed = false;
     bool added = false;
@@ -161,7 +170,8 @@ void startPreview(Program& p, int slot) {
         if (pics.cursor == 0) {
             p.jpg(slot).hide();
             p.foto().showCount(0, 0, -1);
-            if (pics.buildMode == 1) pics.undefinedPaths.clear();
+            if (pics.buildMode == 1)
+                pics.undefinedPaths.clear();
         }
         const QString line = pics.source[pics.cursor];
         st.curRegString = line;
@@ -189,15 +199,19 @@ void startPreview(Program& p, int slot) {
                                        QStringLiteral("File \"%1\" existiert nicht").arg(raw));
             wanted = false;
         }
-        if (pics.previewName.isEmpty()) ++pics.changes;
+        if (pics.previewName.isEmpty())
+            ++pics.changes;
         ++pics.cursor;
         p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
-        if (wanted && pics.cursor % st.batchSize == 0) break;
+        if (wanted && pics.cursor % st.batchSize == 0)
+            break;
     }
-    if (added) window.ScrollBox1Resize();
+    if (added)
+        window.ScrollBox1Resize();
 
     auto noResultEnd = [&] {
-        if (pics.cursor < n) return;
+        if (pics.cursor < n)
+            return;
         if (!st.stopFlag)
             p.messages.reportError(
                 QStringLiteral("startPreview"),
@@ -206,14 +220,16 @@ void startPreview(Program& p, int slot) {
                     .arg(pics.acceptedCount));
         if (pics.seriesPos > 0 && pics.seriesEnd > 0 && pics.seriesPos < pics.seriesEnd) {
             ++pics.seriesPos;
-            if (pics.cursor >= n) pics.pending = 0;
+            if (pics.cursor >= n)
+                pics.pending = 0;
             return;
         }
         endPreview(p, slot, pics.acceptedCount);
     };
 
     if (!failed && !st.stopFlag && (pics.cursor < n || pics.cursor == 0)) {
-        if (pics.acceptedCount > 0 || pics.cursor < n) return;
+        if (pics.acceptedCount > 0 || pics.cursor < n)
+            return;
         noResultEnd();
         return;
     }
@@ -232,7 +248,8 @@ void startPreview(Program& p, int slot) {
     window.setVisible(st.showPreview(slot));
     p.foto().slideTimer().stop();
     ++pics.seriesPos;
-    if (pics.cursor >= n) pics.pending = 0;
+    if (pics.cursor >= n)
+        pics.pending = 0;
     pics.currentItem = 0;
 
     const bool finish =
@@ -264,7 +281,8 @@ QString resultText(Program& p, int slot) {
     case 3:
         return QStringLiteral("%1%2 aktualisiert: %3 Foto(s)").arg(word).arg(slot).arg(n);
     case 4:
-        if (!p.state.showPreview(slot)) return QString();
+        if (!p.state.showPreview(slot))
+            return QString();
         return QStringLiteral("Bilddirectory %1 angezeigt: %2 Bildfile(s)")
             .arg(p.state.slot(slot).picDir)
             .arg(n);
@@ -273,7 +291,8 @@ QString resultText(Program& p, int slot) {
     case 6:
         return QStringLiteral("%1%2 gefiltert: %3 Foto(s)").arg(word).arg(slot).arg(n);
     case 7:
-        if (!p.state.showPreview(slot)) return QString();
+        if (!p.state.showPreview(slot))
+            return QString();
         return QStringLiteral("Vorschau %1: %2 Foto(s) gelöscht").arg(slot).arg(pics.deletedCount);
     default:
         return QString();
@@ -291,7 +310,8 @@ void endPreview(Program& p, int slot, int count) {
         p.foto().rgKeybox()->setEditText(QString());
         pics.regRunState = 0;
         pics.cursor = pics.createdCount;
-        if (st.showPreview(slot)) window.ScrollBox1Resize();
+        if (st.showPreview(slot))
+            window.ScrollBox1Resize();
     }
     window.loader().clear();
     if (st.stopFlag) {
@@ -301,8 +321,10 @@ void endPreview(Program& p, int slot, int count) {
                                    .arg(pics.acceptedCount));
     } else {
         QString text = resultText(p, slot);
-        if (pics.buildMode == 5) clearFileBoxSelection(p);
-        if (text.isEmpty()) text = QStringLiteral("Vorschau %1: ").arg(slot);
+        if (pics.buildMode == 5)
+            clearFileBoxSelection(p);
+        if (text.isEmpty())
+            text = QStringLiteral("Vorschau %1: ").arg(slot);
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
     }
     if (pics.acceptedCount == 0) {
@@ -350,13 +372,16 @@ void directoryListing(Program& p, int slot) {
     pics.source.clear();
     pics.acceptedCount = pics.cursor = pics.positionCounter = 0;
     const QStringList entries = fileBoxEntries(p);
-    if (entries.isEmpty()) return;
+    if (entries.isEmpty())
+        return;
     const QString dir = st.slot(slot).picDir;
     for (int i = 1; i <= entries.size(); ++i) {
         const QString& entry = entries[i - 1];
         // Subdirectories are listed in brackets; they are no pictures to show.
-        if (entry.startsWith(QLatin1Char('['))) continue;
-        if (pics.allocatedThumbs() < i || !pics.thumb(i).created) p.simg(slot).ImageCreate(i, slot);
+        if (entry.startsWith(QLatin1Char('[')))
+            continue;
+        if (pics.allocatedThumbs() < i || !pics.thumb(i).created)
+            p.simg(slot).ImageCreate(i, slot);
         const QString path = lpath::join(dir, entry);
         if (p.fs.fileExists(path)) {
             p.sout(slot).setVisible(st.showData(slot));
@@ -375,7 +400,8 @@ void directoryListing(Program& p, int slot) {
 
 void AddPicfiles(Program& p, int slot) {
     AppState& st = p.state;
-    if (st.renameVisible) return;
+    if (st.renameVisible)
+        return;
     PictureList& pics = p.pics(slot);
     if (pics.shownCount() == 0) {
         pics.currentItem = -1;
@@ -389,7 +415,8 @@ void AddPicfiles(Program& p, int slot) {
     QString target;
     bool targetKnown = false;
     for (const QString& name : fileBoxSelection(p)) {
-        if (!name.toLower().contains(QLatin1String(".jp"))) continue;
+        if (!name.toLower().contains(QLatin1String(".jp")))
+            continue;
         if (!targetKnown) {
             if (ctx.curPicDir.compare(source, Qt::CaseInsensitive) != 0 && ctx.curPicDir.isEmpty())
                 ctx.curPicDir = chooseTargetDirectory(p);
@@ -399,7 +426,8 @@ void AddPicfiles(Program& p, int slot) {
         targets << target + QLatin1Char('\\') + name;
         sources << source + QLatin1Char('\\') + name;
     }
-    if (targets.isEmpty()) return;
+    if (targets.isEmpty())
+        return;
     const Button b =
         p.messages.ask(MsgType::Confirmation,
                        QStringLiteral("%1 Bilddateien von Directory=%2 in Vorschau %3 einfügen?")
@@ -407,7 +435,8 @@ void AddPicfiles(Program& p, int slot) {
                            .arg(source)
                            .arg(slot),
                        {Button::Yes, Button::Cancel});
-    if (b != Button::Yes) return;
+    if (b != Button::Yes)
+        return;
     for (int i = 0; i < targets.size(); ++i) {
         if (sources[i].compare(targets[i], Qt::CaseInsensitive) != 0)
             copyPictureFile(p, sources[i], targets[i]);
@@ -422,7 +451,8 @@ void AddPicfiles(Program& p, int slot) {
 
 void Regpreview(Program& p, int slot) {
     AppState& st = p.state;
-    if (slot == 0 || st.renameVisible) return;
+    if (slot == 0 || st.renameVisible)
+        return;
     PictureList& pics = p.pics(slot);
     TSimg& window = p.simg(slot);
     switch (pics.regRunState) {
@@ -463,7 +493,8 @@ void Regpreview(Program& p, int slot) {
         QString file;
         while (!st.stopFlag && st.walkPosition < st.walkFiles.size() && file.isEmpty()) {
             const QString entry = st.walkFiles[st.walkPosition++];
-            if (entry.startsWith(QLatin1Char('['))) continue;
+            if (entry.startsWith(QLatin1Char('[')))
+                continue;
             const QString ext = lpath::extension(entry).toLower();
             if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
                 file = lpath::join(st.fileBoxDir, entry).toLower();
@@ -473,14 +504,17 @@ void Regpreview(Program& p, int slot) {
             refreshPrevState(p, QStringLiteral("Regpreview"));
             p.sout(slot).setVisible(st.showData(slot));
             window.setVisible(st.showPreview(slot));
-            if (st.stopFlag) endPreview(p, slot, pics.acceptedCount);
-            if (pics.changes > 0) regsaveAll(p, slot);
+            if (st.stopFlag)
+                endPreview(p, slot, pics.acceptedCount);
+            if (pics.changes > 0)
+                regsaveAll(p, slot);
             return;
         }
         st.curPicPath = file;
         p.foto().pathBox(st.curPrev)->setEditText(file);
         const QString line = compose_regstring(p);
-        if (line.isEmpty()) return;
+        if (line.isEmpty())
+            return;
         pics.appendShown(line);
         pics.currentItem = pics.shownCount() - 1;
         pics.source = pics.shownLines();
@@ -489,7 +523,8 @@ void Regpreview(Program& p, int slot) {
         window.setCandidate(-1);
         window.loadPreview(0, slot);
         window.ScrollBox1Resize();
-        if (pics.previewName.isEmpty()) ++pics.changes;
+        if (pics.previewName.isEmpty())
+            ++pics.changes;
         p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
         return;
     }
@@ -501,7 +536,8 @@ void Regpreview(Program& p, int slot) {
 
 void registrationPhase(Program& p) {
     const int cur = p.state.curPrev;
-    if (cur > 0 && p.pics(cur).regRunState > 0) Regpreview(p, cur);
+    if (cur > 0 && p.pics(cur).regRunState > 0)
+        Regpreview(p, cur);
 }
 
 void loadingPhase(Program& p) {
@@ -509,7 +545,8 @@ void loadingPhase(Program& p) {
     for (int i = 1; i <= st.anzPrev; ++i) {
         PictureList& pics = p.pics(i);
         const bool inSeries = pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd;
-        if (pics.pending <= 0 && !inSeries) continue;
+        if (pics.pending <= 0 && !inSeries)
+            continue;
         if (pics.pending > 0 && st.curPrev == i && pics.seriesPos > 0) {
             setCurPrev(p, i, QStringLiteral("aux"));
             startPreview(p, i);
@@ -541,8 +578,10 @@ bool loadingReady(Program& p) {
         if (pics.regRunState > 0 ||
             (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd && pics.pending <= 0))
             return true;
-        if (pics.pending <= 0) continue;
-        if (!st.showPreview(i) || pics.cursor >= pics.source.size()) return true;
+        if (pics.pending <= 0)
+            continue;
+        if (!st.showPreview(i) || pics.cursor >= pics.source.size())
+            return true;
         const QString path = prefetchPath(p, pics.source[pics.cursor]);
         TSimg& window = p.simg(i);
         return path.isEmpty() || window.loader().state(pics.cursor, path, window.thumbSize()) !=

@@ -47,7 +47,8 @@ void setCurPrev(Program& p, int slot, const QString& caller) {
 void refreshPrevState(Program& p, const QString& caller) {
     Q_UNUSED(caller);
     TFoto& f = p.foto();
-    if (f.prevStateRefreshing) return;
+    if (f.prevStateRefreshing)
+        return;
     f.prevStateRefreshing = true;
     // Cleared however the refresh ends, or the slot labels would never be coloured again.
     struct Guard {
@@ -57,9 +58,12 @@ void refreshPrevState(Program& p, const QString& caller) {
     AppState& st = p.state;
     if (!st.initPending) {
         for (int i = 1; i <= st.anzPrev; ++i) {
-            if (!st.slot(i).inUse || p.pics(i).previewName.isEmpty()) continue;
-            if (st.curPrev == 0) st.curPrev = i;
-            if (i == st.curPrev) exchangePreviewList(p, i);
+            if (!st.slot(i).inUse || p.pics(i).previewName.isEmpty())
+                continue;
+            if (st.curPrev == 0)
+                st.curPrev = i;
+            if (i == st.curPrev)
+                exchangePreviewList(p, i);
         }
     }
     if (st.curPrev >= 1) {
