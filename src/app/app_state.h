@@ -52,6 +52,8 @@ public:
     }
     bool& showPreview(int i) { return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     bool& showData(int i) { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
+    // The slot's picture window shows its picture stretched to the screen.
+    bool& stretched(int i) { return stretched_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     bool showPreview(int i) const {
         return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")];
     }
@@ -109,6 +111,9 @@ public:
     KeyList collectedKeys;
     KeysHistory keysHistory;
 
+    // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
+    int zoomDivisor = 20;
+
     // Active row of the date panel: 0 registration, 1 end, 2 start of the date filter.
     int dateMode = 0;
 
@@ -147,6 +152,7 @@ private:
     std::array<PreviewContext, kSlotCount> slots_{};
     std::array<bool, kSlotCount> showPreview_{};
     std::array<bool, kSlotCount> showData_{};
+    std::array<bool, kSlotCount> stretched_{};
 };
 
 } // namespace zv

@@ -3,12 +3,315 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "catalogue/ui/preview_files.h"
+#include "preview/picture_math.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
+#include "windows/thumb_grid.h"
 #include "windows/tsimg.h"
 
+#include <QMainWindow>
+
 namespace zv {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kYellow(255, 255, 0);
+const QColor kFuchsia(255, 0, 255);
+
+enum Arrow { Beg, Down, Last, Pause, Next, Up, End };
+
+// The commands that step need a current preview with a current line in its data window, and
+// no rename in progress.
+bool steppingAllowed(Program& p) {
+    const AppState& st = p.state;
+    return !st.renameVisible && st.curPrev >= 1 && p.pics(st.curPrev).currentItem >= 0;
+}
+
+void greyFrame(Program& p, int slot, int k, bool evenSelected) {
+    PictureList& pics = p.pics(slot);
+    if (k < 1 || k > pics.allocatedThumbs())
+        return;
+    ThumbRecord& r = pics.thumb(k);
+    if (evenSelected || !r.selected) {
+        r.frameColour = kGrey;
+        p.simg(slot).updateThumb(k);
+    }
+}
+
+void selectAndShow(Program& p, int slot, int item) {
+    p.sout(slot).selectItem(item);
+    p.sout(slot).reglistboxClick();
+}
+
+} // namespace
+
+void aClick(Program& p, int slot) {
+    if (p.state.renameVisible)
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(Beg);
+    f.slideForward = true;
+    f.singleStep = false;
+    f.slideTimer().stop();
+    PictureList& pics = p.pics(slot);
+    if (pics.currentPicture >= 1 && pics.currentPicture <= pics.loadedCount)
+        greyFrame(p, slot, pics.currentPicture, true);
+    pics.currentItem = 0;
+    pics.currentPicture = 1;
+    if (pics.shownCount() > 1)
+        selectAndShow(p, slot, 0);
+}
+
+void downClick(Program& p, int slot) {
+    if (!steppingAllowed(p))
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(Down);
+    f.slideForward = false;
+    f.singleStep = false;
+    f.slideTimer().start();
+    p.state.slot(slot).slideInterval = f.slideTimer().interval();
+    lastPic(p, slot);
+}
+
+void prevClick(Program& p, int slot) {
+    if (!steppingAllowed(p))
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(Last);
+    f.slideForward = false;
+    f.singleStep = true;
+    f.slideTimer().stop();
+    lastPic(p, slot);
+}
+
+void pauseClick(Program& p, int slot) {
+    Q_UNUSED(slot);
+    if (!steppingAllowed(p))
+        return;
+    p.foto().markArrow(Pause);
+    p.foto().slideTimer().stop();
+}
+
+void nextClick(Program& p, int slot) {
+    if (!steppingAllowed(p))
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(Next);
+    f.slideForward = true;
+    f.singleStep = true;
+    f.slideTimer().stop();
+    nextPic(p, slot);
+}
+
+void upClick(Program& p, int slot) {
+    if (!steppingAllowed(p))
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(Up);
+    f.slideForward = true;
+    f.singleStep = false;
+    f.slideTimer().start();
+    p.state.slot(slot).slideInterval = f.slideTimer().interval();
+    nextPic(p, slot);
+}
+
+void eClick(Program& p, int slot) {
+    if (p.state.renameVisible)
+        return;
+    TFoto& f = p.foto();
+    f.markArrow(End);
+    f.slideForward = false;
+    f.slideTimer().stop();
+    PictureList& pics = p.pics(slot);
+    if (pics.shownCount() == 0)
+        return;
+    if (pics.currentPicture >= 1 && pics.currentPicture <= pics.loadedCount)
+        greyFrame(p, slot, pics.currentPicture, true);
+    const int last = pics.shownCount() - 1;
+    p.sout(slot).selectItem(last);
+    pics.currentItem = last;
+    pics.currentPicture = pics.loadedCount;
+    p.sout(slot).reglistboxClick();
+}
+
+void nextPic(Program& p, int slot) {
+    if (slot == 0)
+        return;
+    PictureList& pics = p.pics(slot);
+    const int c = pics.currentItem;
+    if (c < 0)
+        return;
+    if (pics.shownCount() <= c + 1) {
+        slideend(p, slot, QStringLiteral("Ende der Bildserie %1 erreicht").arg(slot));
+        return;
+    }
+    p.sout(slot).selectItem(c + 1);
+    pics.currentPicture = c + 1;
+    if (p.state.showPreview(slot))
+        greyFrame(p, slot, c + 1, false);
+    p.sout(slot).reglistboxClick();
+}
+
+void lastPic(Program& p, int slot) {
+    if (slot == 0)
+        return;
+    PictureList& pics = p.pics(slot);
+    const int c = pics.currentItem;
+    if (c < 0)
+        return;
+    if (c > 0 && pics.shownCount() > 0) {
+        p.sout(slot).selectItem(c - 1);
+        if (p.state.showPreview(slot))
+            greyFrame(p, slot, pics.currentPicture, false);
+        p.sout(slot).reglistboxClick();
+        return;
+    }
+    slideend(p, slot, QStringLiteral("Anfang der Bildserie %1 erreicht").arg(slot));
+}
+
+void showItem(Program& p, const QString& line, int slot) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    const PreviewContext& ctx = st.slot(slot);
+    if (ctx.frgMode && !ctx.showOnly) {
+        st.filterKeys.clear();
+        st.andKeys.clear();
+    }
+    const bool ok = filterRegString(p, line);
+    const QString path = st.curPicPath;
+    PictureList& pics = p.pics(slot);
+    SlideTimer& timer = f.slideTimer();
+    if (ok) {
+        if (timer.isActive())
+            timer.setInterval(ctx.slideInterval);
+        if (f.singleStep)
+            timer.stop();
+        f.showCount(pics.currentItem + 1, pics.acceptedCount, -1);
+    } else if (timer.isActive()) {
+        // A picture the filter rejects is passed over quickly.
+        timer.setInterval(100);
+    }
+    if (st.showPreview(slot) && pics.loadedCount >= 1) {
+        const int loaded = std::min(pics.loadedCount, pics.allocatedThumbs());
+        for (int k = 1; k <= loaded; ++k) {
+            if (pics.thumb(k).regString != line)
+                continue;
+            if (pics.currentPicture != k)
+                greyFrame(p, slot, pics.currentPicture, false);
+            pics.currentPicture = k;
+            ThumbRecord& r = pics.thumb(k);
+            r.frameColour = r.selected ? kFuchsia : kYellow;
+            p.simg(slot).updateThumb(k);
+            break;
+        }
+    }
+    if (ok) {
+        pics.currentPicturePath = path;
+        showPicture(p, path, f.isMaximized() ? 1 : 0);
+    }
+}
+
+void SlideTimerTimer(Program& p) {
+    AppState& st = p.state;
+    if (st.busy || st.curPrev == 0)
+        return;
+    const int slot = st.curPrev;
+    TFoto& f = p.foto();
+    PictureList& pics = p.pics(slot);
+    if (!st.stopFlag && pics.shownCount() > pics.currentItem + 1) {
+        f.slideTimer().setInterval(st.slot(slot).slideInterval);
+        if (f.slideForward)
+            nextPic(p, slot);
+        else
+            lastPic(p, slot);
+        return;
+    }
+    if (!st.stopFlag)
+        slideend(p, slot, QStringLiteral("Slideshow beendet"));
+    else
+        slidestop(p, slot, QStringLiteral("Slideshow gestoppt"));
+}
+
+void slideend(Program& p, int slot, const QString& text) {
+    if (slot == 0)
+        return;
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
+    f.resetSlideshow();
+    st.stopFlag = false;
+    PictureList& pics = p.pics(slot);
+    pics.pending = 0;
+    pics.seriesPos = 0;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    p.desktop.beep();
+    p.desktop.messageBox(MsgType::Confirmation, text, {Button::Ok});
+    st.busy = wasBusy;
+    f.slideTimer().stop();
+}
+
+void delClick(Program& p, int slot) {
+    if (p.state.renameVisible)
+        return;
+    PictureList& pics = p.pics(slot);
+    const int n = pics.currentPicture;
+    if (n < 1 || n > pics.loadedCount || n > pics.allocatedThumbs())
+        return;
+    const int index = pics.indexOfShown(pics.thumb(n).regString);
+    if (index < 0)
+        return;
+    pics.currentItem = index;
+    DeletefromPreview(p, slot, false, true, true);
+}
+
+void zyklabelMouseUp(Program& p, Qt::MouseButton button) {
+    TFoto& f = p.foto();
+    int i = f.slideTimer().interval();
+    if (button == Qt::LeftButton)
+        i = intervalUp(i);
+    else if (button == Qt::RightButton)
+        i = intervalDown(i);
+    else
+        return;
+    f.slideTimer().setInterval(i);
+    p.state.slot(p.state.curPrev).slideInterval = i;
+    f.showSlideState();
+}
+
+void scalelabMouseUp(Program& p, Qt::MouseButton button) {
+    AppState& st = p.state;
+    const int slot = st.curPrev;
+    if (slot == 0)
+        return;
+    int s = st.slot(slot).scaleIndex;
+    if (button == Qt::LeftButton)
+        s = scaleLeft(s);
+    else if (button == Qt::RightButton)
+        s = scaleRight(s);
+    else
+        return;
+    st.stretched(slot) = (s == 0);
+    st.slot(slot).scaleIndex = s;
+    p.foto().showSlideState();
+    p.jpg(slot).move(1, 1);
+    showPicture(p, p.pics(slot).currentPicturePath, s);
+}
+
+void stretchClick(Program& p, int slot) {
+    AppState& st = p.state;
+    if (slot == 0 || st.stretched(slot))
+        return;
+    st.stretched(slot) = true;
+    st.slot(slot).scaleIndex = 0;
+    showPicture(p, p.pics(slot).currentPicturePath, 0);
+    p.foto().showSlideState();
+}
 
 void slidestop(Program& p, int slot, const QString& text) {
     Q_UNUSED(text);
@@ -17,7 +320,7 @@ void slidestop(Program& p, int slot, const QString& text) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(QColor(128, 128, 128), f.takelabel()->fontColour());
+    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     pics.pending = 0;

@@ -5,8 +5,21 @@
 #include "browse/ui/file_browser.h"
 #include "imaging/jpeg_decoder.h"
 #include "preview/picture_math.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_state.h"
+#include "registration/ui/tsout.h"
+#include "windows/slideshow.h"
+#include "windows/thumb_actions.h"
+#include "windows/tsimg.h"
+
+#include <QCloseEvent>
+#include <QScrollBar>
 
 namespace zv {
+
+namespace {
+const QColor kGrey(128, 128, 128);
+} // namespace
 
 TFormJPG::TFormJPG(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -16,44 +29,413 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     setProperty("tag", tag_);
     setAutoFillBackground(true);
     setPalette(QPalette(QColor(255, 255, 0)));
-    const AppState& st = program.state;
+    AppState& st = program.state;
     setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight - 20));
+    st.slot(tag_).scaleIndex = 2;
+    st.stretched(tag_) = false;
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
     scrollBox_->setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight));
-    image_ = new QLabel(scrollBox_);
+    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollBox_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    image_ = new QLabel;
     image_->setObjectName(QStringLiteral("Image1"));
+    image_->installEventFilter(this);
     scrollBox_->setWidget(image_);
     helpmemo_ = new QPlainTextEdit(this);
     helpmemo_->setObjectName(QStringLiteral("helpmemo"));
+    QFont bold(QStringLiteral("Sans Serif"));
+    bold.setBold(true);
+    helpmemo_->setFont(bold);
     helpmemo_->setEnabled(false);
+    helpmemo_->setFrameStyle(QFrame::NoFrame);
+    helpmemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpmemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     helpmemo_->hide();
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("ShowJPGPopupMenu"));
-    popup_->addAction(QStringLiteral("Bildfile kopieren"))
-        ->setObjectName(QStringLiteral("CopyPicFile"));
-    popup_->addAction(QStringLiteral("Bild mit Bildeditor bearbeiten"))
-        ->setObjectName(QStringLiteral("Bildeditor1"));
-    popup_->addAction(QStringLiteral("Vorschau anzeigen"))
-        ->setObjectName(QStringLiteral("Previewvisible1"));
+    QAction* copy = popup_->addAction(QStringLiteral("Bildfile kopieren"));
+    copy->setObjectName(QStringLiteral("CopyPicFile"));
+    bildeditor_ = popup_->addAction(QStringLiteral("Bild mit Bildeditor bearbeiten"));
+    bildeditor_->setObjectName(QStringLiteral("Bildeditor1"));
+    QAction* preview = popup_->addAction(QStringLiteral("Vorschau anzeigen"));
+    preview->setObjectName(QStringLiteral("Previewvisible1"));
+    connect(copy, &QAction::triggered, this, [this] { CopyPicFileClick(); });
+    connect(bildeditor_, &QAction::triggered, this, [this] { Bildeditor1Click(); });
+    connect(preview, &QAction::triggered, this, [this] { Previewvisible1Click(); });
+    connect(&loader_, &imaging::PictureLoader::started, this, &TFormJPG::onStarted);
+    connect(&loader_, &imaging::PictureLoader::progress, this, &TFormJPG::onProgress);
+    connect(&loader_, &imaging::PictureLoader::finished, this, &TFormJPG::onFinished);
+    setFocusPolicy(Qt::StrongFocus);
     hide();
 }
 
+bool TFormJPG::stretched() const {
+    return program_.state.stretched(tag_);
+}
+
+void TFormJPG::captionWithSize(int w, int h) {
+    if (w > 0 && h > 0)
+        setWindowTitle(pictureCaption(lastTitle, w, h, program_.state.slot(tag_).scaleIndex));
+}
+
 void TFormJPG::loadPicture(const QString& path) {
-    const int s = std::clamp(program_.state.slot(tag_).scaleIndex, 1, 4);
-    imaging::DecodeOptions options;
-    options.scaleDenom = decodeDenominator(s);
-    const imaging::DecodeResult r = imaging::decodeJpeg(program_.fs.toHost(path), options);
-    if (!r.ok) {
+    AppState& st = program_.state;
+    const QString host = program_.fs.toHost(path);
+    const auto header = imaging::readJpegHeader(host);
+    shownSize_ = QSize();
+    if (!header) {
+        // A file the decoder cannot read shows no picture; the check before has told the user
+        // what is wrong with missing or foreign files.
+        loader_.cancel();
         image_->clear();
+        setWindowTitle(lastTitle);
         return;
     }
-    image_->setPixmap(QPixmap::fromImage(r.image));
-    image_->resize(r.image.size());
-    const QSize window = scaledWindowSize(r.fullWidth, r.fullHeight, s);
-    resize(window.boundedTo(maximumSize()));
+    const QSize full = header->uprightSize();
+    const int s = st.slot(tag_).scaleIndex;
+    if (stretched()) {
+        stretchedSize_ = stretchedSize(full.width(), full.height(), st.screenWidthLimit,
+                                       st.screenHeight, st.zoomDivisor);
+        image_->setScaledContents(true);
+        image_->resize(stretchedSize_);
+        resize(stretchedSize_.boundedTo(maximumSize()));
+        scrollBox_->verticalScrollBar()->setValue(1);
+        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        move(1, 1);
+    } else {
+        image_->setScaledContents(false);
+        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        resize(scaledWindowSize(full.width(), full.height(), s).boundedTo(maximumSize()));
+    }
     scrollBox_->resize(size());
-    setWindowTitle(pictureCaption(lastTitle, r.image.width(), r.image.height(), s));
+    const int denominator = stretched() ? 1 : decodeDenominator(std::max(1, s));
+    decodedSize_ = QSize((full.width() + denominator - 1) / denominator,
+                         (full.height() + denominator - 1) / denominator);
+    if (program_.scripted)
+        loader_.loadNow(host, denominator);
+    else
+        loader_.load(host, denominator);
+}
+
+void TFormJPG::setPictureTitle(const QString& title) {
+    lastTitle = title;
+    if (shownSize_.isEmpty())
+        setWindowTitle(title);
+    else
+        captionWithSize(shownSize_.width(), shownSize_.height());
+}
+
+void TFormJPG::onStarted(quint64) {
+    captionWithSize(decodedSize_.width(), decodedSize_.height());
+}
+
+void TFormJPG::onProgress(quint64, int percent) {
+    if (percent < 100)
+        setWindowTitle(progressCaption(percent));
+}
+
+void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
+    if (!result.ok) {
+        image_->clear();
+        shownSize_ = QSize();
+        setWindowTitle(lastTitle);
+        return;
+    }
+    shownSize_ = result.image.size();
+    image_->setPixmap(QPixmap::fromImage(result.image));
+    if (stretched())
+        image_->resize(stretchedSize_);
+    else
+        image_->resize(result.image.size());
+    captionWithSize(result.image.width(), result.image.height());
+}
+
+void TFormJPG::showRegistrationOverlay() {
+    TFoto& f = program_.foto();
+    const QString text =
+        registrationOverlayText(f.rgKeybox()->currentText(), program_.state.curDate);
+    helpmemo_->clear();
+    helpmemo_->move(0, 0);
+    helpmemo_->setPlainText(text);
+    const int width = registrationOverlayWidth(text, helpmemo_->font().pointSize());
+    helpmemo_->resize(width, 20);
+    helpmemo_->setVisible(width > 0);
+    helpmemo_->raise();
+}
+
+void TFormJPG::showHelpOverlay() {
+    const QStringList lines = helpOverlayLines();
+    helpmemo_->clear();
+    helpmemo_->move(0, 0);
+    helpmemo_->setPlainText(lines.join(QLatin1Char('\n')));
+    const int size = helpmemo_->font().pointSize();
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, size * int(line.size()) + 10);
+    const int height = std::abs(QFontMetrics(helpmemo_->font()).height()) * int(lines.size()) + 10;
+    helpmemo_->resize(width, height);
+    helpmemo_->show();
+    helpmemo_->raise();
+}
+
+void TFormJPG::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    int code = text.isEmpty() ? 0 : text[0].unicode();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        code = 13;
+    else if (event->key() == Qt::Key_Backspace)
+        code = 8;
+    else if (event->key() == Qt::Key_Escape)
+        code = 27;
+    if (code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FormKeyPress(QChar(code), code);
+}
+
+void TFormJPG::keyReleaseEvent(QKeyEvent* event) {
+    FormKeyUp(event->key());
+}
+
+void TFormJPG::FormKeyPress(QChar key, int code) {
+    AppState& st = program_.state;
+    TFoto& f = program_.foto();
+    setCurPrev(program_, tag_, QStringLiteral("JPG.FormKeyPress"));
+    rememberedPos = pos();
+    const PictureList& pics = program_.pics(tag_);
+    const char c = char(code);
+    if (c >= '1' && c <= '4') {
+        st.slot(tag_).scaleIndex = c - '0';
+        f.showSlideState();
+        move(rememberedPos);
+        st.stretched(tag_) = false;
+        showPicture(program_, program_.pics(tag_).currentPicturePath, c - '0');
+        return;
+    }
+    if (st.curPrev == 0)
+        return;
+    const int slot = tag_;
+    auto again = [this](int front) {
+        showPicture(program_, program_.pics(tag_).currentPicturePath, front);
+    };
+    switch (c) {
+    case ' ':
+    case 'n':
+        nextClick(program_, slot);
+        break;
+    case 'p':
+        prevClick(program_, slot);
+        break;
+    case '+':
+        if (stretched() && st.zoomDivisor >= 2) {
+            st.zoomDivisor = zoomIn(st.zoomDivisor);
+            again(1);
+        }
+        break;
+    case '-':
+        if (stretched() && st.zoomDivisor < 40) {
+            st.zoomDivisor = zoomOut(st.zoomDivisor);
+            again(1);
+        }
+        break;
+    case '.':
+        if (stretched()) {
+            st.zoomDivisor = zoomDefault();
+            again(1);
+        }
+        break;
+    case '0':
+        pauseClick(program_, slot);
+        break;
+    case 'a':
+        aClick(program_, slot);
+        break;
+    case 'b':
+        downClick(program_, slot);
+        break;
+    case 'd':
+        delClick(program_, slot);
+        break;
+    case 'e':
+        eClick(program_, slot);
+        break;
+    case 'f':
+        upClick(program_, slot);
+        break;
+    case 'h':
+        if (helpmemo_->isVisible())
+            helpmemo_->hide();
+        else
+            showHelpOverlay();
+        break;
+    case 'k':
+        if (f.showKeysAndDateAction()->isChecked()) {
+            f.showKeysAndDateAction()->setChecked(false);
+            helpmemo_->hide();
+        } else {
+            f.showKeysAndDateAction()->setChecked(true);
+            showRegistrationOverlay();
+        }
+        break;
+    case 'm':
+        f.raise();
+        f.activateWindow();
+        break;
+    case 'q':
+    case 27:
+        close();
+        break;
+    case 'r':
+        DeletefromPreview(program_, slot, true, false, true);
+        break;
+    case 's':
+        DeletefromPreview(program_, slot, true, false, false);
+        break;
+    case 'v':
+        Bildeditor1Click();
+        break;
+    case 'w':
+        stretchClick(program_, slot);
+        break;
+    case 'x':
+        exClick(program_, slot);
+        break;
+    case 'y':
+        image_->setScaledContents(!image_->hasScaledContents());
+        break;
+    case 'z':
+        scrollBox_->setWidgetResizable(!scrollBox_->widgetResizable());
+        break;
+    case 13:
+    case 8: {
+        // The picture being left is marked (Return) or unmarked (Backspace) after the step.
+        const int n = pics.currentPicture;
+        if (c == 13)
+            nextClick(program_, slot);
+        else
+            prevClick(program_, slot);
+        markThumbnail(program_, slot, n, c == 13);
+        PictureList& now = program_.pics(slot);
+        f.showCount(now.currentPicture, now.acceptedCount, -1);
+        break;
+    }
+    default:
+        program_.messages.reportError(QStringLiteral("JPG.FormKeyPress"), unsupportedKeyText(key));
+        break;
+    }
+    f.showSlideState();
+}
+
+void TFormJPG::FormKeyUp(int key) {
+    if (program_.state.curPrev == 0)
+        return;
+    if (key == Qt::Key_Left)
+        prevClick(program_, tag_);
+    else if (key == Qt::Key_Right)
+        nextClick(program_, tag_);
+}
+
+bool TFormJPG::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == image_ && event->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        Image1MouseUp(e->button(), e->position().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormJPG::Image1MouseUp(Qt::MouseButton button, const QPoint& pos) {
+    if (button == Qt::LeftButton) {
+        QScrollBar* h = scrollBox_->horizontalScrollBar();
+        QScrollBar* v = scrollBox_->verticalScrollBar();
+        const QPoint next =
+            clickScroll(pos, QPoint(h->value(), v->value()), scrollBox_->viewport()->size());
+        h->setValue(next.x());
+        v->setValue(next.y());
+    } else if (button == Qt::RightButton) {
+        const QString& editor = program_.state.bildeditor;
+        bildeditor_->setVisible(!editor.isEmpty() && program_.fs.fileExists(editor));
+        program_.desktop.popupMenu(popup_, QPoint(x() + 10, y() + 40));
+    }
+}
+
+void TFormJPG::CopyPicFileClick() {
+    CopyPicFileProc(program_, tag_);
+}
+
+void TFormJPG::Bildeditor1Click() {
+    const QString& editor = program_.state.bildeditor;
+    if (!editor.isEmpty() && program_.fs.fileExists(editor)) {
+        program_.messages.wexec(editor + QLatin1Char(' ') + program_.pics(tag_).currentPicturePath,
+                                true);
+        return;
+    }
+    program_.messages.reportError(QStringLiteral("Bildeditor1Click"),
+                                  QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(editor));
+}
+
+void TFormJPG::Previewvisible1Click() {
+    program_.foto().raise();
+    program_.simg(tag_).raise();
+}
+
+void TFormJPG::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || program_.state.initPending)
+        return;
+    if (isActiveWindow())
+        FormActivate();
+    else
+        FormDeactivate();
+}
+
+void TFormJPG::FormActivate() {
+    setCurPrev(program_, tag_, QStringLiteral("JPG.FormActivate"));
+    refreshPrevState(program_, QStringLiteral("JPG.FormActivate"));
+    program_.foto().showSlideState();
+    if (program_.state.curPrev > 0 && !program_.foto().showKeysAndDateAction()->isChecked())
+        helpmemo_->hide();
+}
+
+void TFormJPG::FormDeactivate() {
+    setCurPrev(program_, tag_, QStringLiteral("JPG.FormDeactivate"));
+    refreshPrevState(program_, QStringLiteral("JPG.FormDeactivate"));
+    rememberedPos = pos();
+}
+
+void TFormJPG::closeEvent(QCloseEvent* event) {
+    AppState& st = program_.state;
+    hide();
+    loader_.cancel();
+    event->accept();
+    if (st.curPrev == 0)
+        return;
+    PictureList& pics = program_.pics(tag_);
+    const int n = pics.currentPicture;
+    if (n >= 1) {
+        pics.currentPicture = -1;
+        pics.currentItem = -1;
+        if (st.showPreview(tag_) && n <= pics.allocatedThumbs()) {
+            pics.thumb(n).frameColour = kGrey;
+            program_.simg(tag_).updateThumb(n);
+        }
+        rememberedPos = pos();
+        TFoto& f = program_.foto();
+        if (f.pathBox(tag_)->currentText() == pics.currentPicturePath) {
+            f.pathBox(tag_)->setEditText(QString());
+            f.rgKeybox()->setEditText(QString());
+            pics.currentPicturePath.clear();
+            lastTitle.clear();
+        }
+    }
+    program_.foto().clearRegistrationDate();
 }
 
 bool showPicture(Program& p, const QString& path, int front) {
@@ -65,8 +447,17 @@ bool showPicture(Program& p, const QString& path, int front) {
         window.showNormal();
     window.loadPicture(path);
     window.show();
-    if (front == 1)
+    if (front == 1) {
         window.raise();
+        window.activateWindow();
+    }
+    if (p.foto().showKeysAndDateAction()->isChecked())
+        window.showRegistrationOverlay();
+    else
+        window.helpmemo()->hide();
+    TFoto& f = p.foto();
+    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
+    f.showSlideState();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/picture_loader.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -14,25 +16,62 @@ class Program;
 // also comes to the front.
 bool showPicture(Program& p, const QString& path, int front);
 
-// The picture window of one slot: one picture at a reduction or stretched to the screen.
+// The picture window of one slot: one picture at a reduction or stretched to the screen,
+// driven mostly by one-key commands.
 class TFormJPG : public QWidget {
     Q_OBJECT
 public:
     TFormJPG(Program& program, QWidget* owner);
 
     int tag() const { return tag_; }
-    // Loads the picture at the slot's scale and sizes the window to it.
+    // Loads the picture at the slot's scale (or stretched) and sizes the window to it. The
+    // decoding runs on a worker; the caption shows its progress.
     void loadPicture(const QString& path);
+    // The registration overlay (keys and date) or the help overlay.
+    void showRegistrationOverlay();
+    void showHelpOverlay();
+    QPlainTextEdit* helpmemo() { return helpmemo_; }
+    QLabel* image() { return image_; }
+
+    // The title of the picture; the caption adds the decoded size and scale once they are known.
+    void setPictureTitle(const QString& title);
     QString lastTitle;
     QPoint rememberedPos{5, 5};
 
+    void FormKeyPress(QChar key, int code);
+    void FormKeyUp(int key);
+    void Image1MouseUp(Qt::MouseButton button, const QPoint& pos);
+    void CopyPicFileClick();
+    void Bildeditor1Click();
+    void Previewvisible1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormActivate();
+    void FormDeactivate();
+    void onStarted(quint64 id);
+    void onProgress(quint64 id, int percent);
+    void onFinished(quint64 id, const imaging::DecodeResult& result);
+    void captionWithSize(int w, int h);
+    bool stretched() const;
+
     Program& program_;
     int tag_ = 0;
     QScrollArea* scrollBox_ = nullptr;
     QLabel* image_ = nullptr;
     QPlainTextEdit* helpmemo_ = nullptr;
     QMenu* popup_ = nullptr;
+    QAction* bildeditor_ = nullptr;
+    imaging::PictureLoader loader_;
+    QSize decodedSize_;
+    QSize stretchedSize_;
+    QSize shownSize_; // decoded size of the picture on show, empty while none is
 };
 
 } // namespace zv

@@ -1,6 +1,8 @@
 #include "windows/thumb_actions.h"
 
 #include "app/ui/program.h"
+#include "platform/logical_path.h"
+#include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "windows/thumb_grid.h"
 #include "windows/tsimg.h"
@@ -34,6 +36,51 @@ void pimageMouseUp(Program& p, int slot, int index, Qt::MouseButton button,
         quint8((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::AltModifier ? 2 : 0) |
                (modifiers & Qt::ControlModifier ? 4 : 0));
     p.simg(slot).grid().update();
+}
+
+} // namespace zv
+
+namespace zv {
+
+void markThumbnail(Program& p, int slot, int n, bool select) {
+    PictureList& pics = p.pics(slot);
+    if (n < 1 || n > pics.allocatedThumbs())
+        return;
+    ThumbRecord& r = pics.thumb(n);
+    r.selected = select;
+    r.frameColour = select ? QColor(255, 0, 255) : QColor(128, 128, 128);
+    p.simg(slot).updateThumb(n);
+}
+
+void CopyPicFileProc(Program& p, int slot) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(slot);
+    const int n = pics.currentPicture;
+    const bool known = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).created;
+    if (known)
+        pics.currentPicturePath = pics.thumb(n).picturePath;
+    const QString path = pics.currentPicturePath;
+    if (path.isEmpty())
+        return;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto target =
+        p.desktop.saveFileDialog({QStringLiteral("Ziel für BildFile ") + path, QString(), QString(),
+                                  lpath::fileName(path), QString()});
+    st.busy = wasBusy;
+    if (!target)
+        return;
+    if (known && pics.thumb(n).selected) {
+        const QString dir = lpath::directory(*target);
+        for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i) {
+            const ThumbRecord& r = pics.thumb(i);
+            if (r.selected)
+                copyPictureFile(p, r.picturePath, lpath::join(dir, lpath::fileName(r.picturePath)));
+        }
+        p.simg(slot).ClrLabelClick();
+        return;
+    }
+    copyPictureFile(p, path, *target);
 }
 
 } // namespace zv

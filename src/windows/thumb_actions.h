@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 namespace zv {
@@ -11,5 +12,15 @@ class Program;
 // current; a left click marks the thumbnail as the one clicked and current.
 void pimageMouseUp(Program& p, int slot, int index, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
+
+} // namespace zv
+
+namespace zv {
+
+// Marks (or unmarks) thumbnail n as selected, with its frame colour.
+void markThumbnail(Program& p, int slot, int n, bool select);
+// Copies the current picture file (or, when it is selected, all selected ones) to a place the
+// user chooses.
+void CopyPicFileProc(Program& p, int slot);
 
 } // namespace zv

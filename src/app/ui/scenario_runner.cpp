@@ -482,11 +482,15 @@ bool ScenarioRunner::menu(const QString& name, QString* error) {
 bool ScenarioRunner::expect(const QString& text, QString* error) {
     // Expectations are ordered: each one searches from the line after the previous match.
     const QStringList& t = desktop_.transcript();
-    for (int i = expectFrom_; i < t.size(); ++i)
-        if (t[i].contains(text)) {
-            expectFrom_ = i + 1;
+    for (int i = expectFrom_; i < t.size(); ++i) {
+        const int from = i == expectFrom_ ? expectColumn_ : 0;
+        const int at = t[i].indexOf(text, from);
+        if (at >= 0) {
+            expectFrom_ = i;
+            expectColumn_ = at + int(text.size());
             return true;
         }
+    }
     *error = QStringLiteral("transcript since the previous expect lacks \"%1\"").arg(text);
     return false;
 }
@@ -559,6 +563,14 @@ void ScenarioRunner::dumpSlot(int slot) {
                       .arg(p.seriesPos)
                       .arg(p.seriesEnd)
                       .arg(p.buildMode));
+    QStringList marked;
+    for (int k = 1; k <= p.allocatedThumbs(); ++k)
+        if (p.thumb(k).selected)
+            marked << QString::number(k);
+    desktop_.note(QStringLiteral("  current item=%1 picture=%2 marked=%3")
+                      .arg(p.currentItem)
+                      .arg(p.currentPicture)
+                      .arg(marked.join(QLatin1Char(','))));
     for (const QString& s : p.shownLines())
         desktop_.note(QStringLiteral("  shown ") + s);
     for (const QString& s : p.source)

@@ -53,7 +53,8 @@ private:
     DriveMap drives_;
     ScriptedDesktop desktop_;
     std::unique_ptr<Program> program_;
-    int expectFrom_ = 0;
+    int expectFrom_ = 0; // line and column after the previous match
+    int expectColumn_ = 0;
     int printed_ = 0;
 };
 

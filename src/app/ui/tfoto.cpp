@@ -12,6 +12,7 @@
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
+#include "windows/slideshow.h"
 #include "windows/tformjpg.h"
 #include "windows/tsimg.h"
 
@@ -38,7 +39,8 @@ TFoto::TFoto(Program& program)
     : QMainWindow(nullptr)
     , program_(program)
     , state_(program.state)
-    , aux_(program.state, program.messages, *this) {
+    , aux_(program.state, program.messages, *this)
+    , slideTimer_(program.scripted) {
     program.attachMainWindow(this);
     setObjectName(QStringLiteral("TFoto"));
     setWindowTitle(kTitle + QLatin1Char(' '));
@@ -129,6 +131,7 @@ QComboBox* TFoto::pathBox(int slot) {
 
 void TFoto::auxTick() {
     aux_.tick();
+    slideTimer_.advance(5);
     // While a loading step has its thumbnails ready the ticks follow each other at once (the
     // event loop still runs between them); otherwise the normal 5 ms rhythm.
     if (!program_.scripted && auxTimer_.isActive())
@@ -179,8 +182,7 @@ void TFoto::setTitles(int s) {
     setWindowTitle(kTitle + (s != 0 ? QStringLiteral(" - %1").arg(s) : QString()) +
                    QStringLiteral(" : ") + name);
     const QString pictureTitle = picture + QStringLiteral(" - %1").arg(s);
-    program_.jpg(s).setWindowTitle(pictureTitle);
-    program_.jpg(s).lastTitle = pictureTitle;
+    program_.jpg(s).setPictureTitle(pictureTitle);
     TSout& data = program_.sout(s);
     if (data.isVisible())
         data.setWindowTitle(s != 0 ? QStringLiteral("RegData %1 - %2").arg(s).arg(name) : name);
@@ -274,6 +276,21 @@ void TFoto::registrationStep() {
     registrationPhase(program_);
 }
 
+bool TFoto::slideshowAt100ms() const {
+    return slideTimer_.isActive() && slideTimer_.interval() == 100;
+}
+
+void TFoto::slideshowStep() {
+    SlideTimerTimer(program_);
+}
+
+void TFoto::reselectRegLine() {
+    const int s = state_.curPrev;
+    const int item = program_.pics(s).currentItem;
+    if (item >= 0 && !state_.renameVisible)
+        program_.sout(s).selectItem(item);
+}
+
 void TFoto::loadingStep() {
     loadingPhase(program_);
 }
@@ -344,6 +361,12 @@ bool TFoto::miniLabWhite() const {
 
 bool TFoto::dataLabWhite() const {
     return dataLab_->background() == QColor(Qt::white);
+}
+
+void TFoto::markArrow(int index) {
+    for (int i = 0; i < arrowLabels_.size(); ++i)
+        arrowLabels_[i]->setColours(arrowLabels_[i]->background(),
+                                    i == index ? Qt::white : Qt::black);
 }
 
 void TFoto::resetSlideshow() {
@@ -474,6 +497,15 @@ void TFoto::changeEvent(QEvent* event) {
 
 void TFoto::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+}
+
+void TFoto::stoplabClick() {
+    // During a series rename the stop request goes to the rename run instead.
+    if (state_.renameVisible)
+        return;
+    state_.stopFlag = !state_.stopFlag;
+    stoplab_->setColours(stoplab_->background(),
+                         state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
 }
 
 void TFoto::beendenClick() {

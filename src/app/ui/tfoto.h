@@ -2,6 +2,7 @@
 
 #include "app/aux_cycle.h"
 #include "app/ui/click_label.h"
+#include "app/ui/slide_timer.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -58,7 +59,7 @@ public:
     void showSlideState();
     // Lays the main window out for its current width.
     void layoutWidth();
-    QTimer& slideTimer() { return slideTimer_; }
+    SlideTimer& slideTimer() { return slideTimer_; }
     QMenu* prevPopupMenu() { return prevPopupMenu_; }
     // The mode labels and the file box for a slot's modes; with fromLabels the slot's flags
     // are first taken from what the labels show.
@@ -72,6 +73,8 @@ public:
     bool dataLabWhite() const;
     // Arrow labels black, direction forward, single step off.
     void resetSlideshow();
+    // The arrow label of the last command (0 "I<" ... 6 ">I") white, the others black.
+    void markArrow(int index);
     // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
     void startAux();
     void wakeAux();
@@ -86,6 +89,9 @@ public:
 
     // AuxJobs
     void initFun() override;
+    bool slideshowAt100ms() const override;
+    void slideshowStep() override;
+    void reselectRegLine() override;
     void registrationStep() override;
     void loadingStep() override;
     void rememberWindowPositions() override;
@@ -118,6 +124,7 @@ private:
     bool closeQuery();
     void closeHandler();
     void beendenClick();
+    void stoplabClick();
     void editConfigClick();
     void editPreviewFileClick();
     void editOverviewFileClick();
@@ -127,7 +134,7 @@ private:
     AppState& state_;
     AuxCycle aux_;
     QTimer auxTimer_;
-    QTimer slideTimer_;
+    SlideTimer slideTimer_;
     QMenu* prevPopupMenu_ = nullptr;
     bool showingModes_ = false;
     ClickLabel* and1label_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/tfoto.h"
 
 #include "preview/ui/preview_commands.h"
+#include "windows/slideshow.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -264,6 +265,15 @@ void TFoto::buildPanels() {
         a->setAlignment(Qt::AlignCenter);
         a->setColours(kAqua, Qt::black);
         arrowLabels_ << a;
+        using Command = void (*)(Program&, int);
+        static const Command commands[7] = {aClick,    downClick, prevClick, pauseClick,
+                                            nextClick, upClick,   eClick};
+        const Command command = commands[i];
+        // The arrows act on the current slot, on the left button only.
+        connect(a, &ClickLabel::mouseUp, this, [this, command](Qt::MouseButton b) {
+            if (b == Qt::LeftButton)
+                command(program_, state_.curPrev);
+        });
     }
 
     focusBox_ = combo(QStringLiteral("FocusBox"), central, {0, 0, 0, 0}, false);
@@ -300,6 +310,11 @@ void TFoto::buildPrevPopupMenu() {
         const QString item = QLatin1String(name);
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
+    connect(stoplab_, &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
+    connect(zyklabel_, &ClickLabel::mouseUp, this,
+            [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });
+    connect(scalelab_, &ClickLabel::mouseUp, this,
+            [this](Qt::MouseButton b) { scalelabMouseUp(program_, b); });
     connect(miniLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             MiniLabMouseUp(program_);

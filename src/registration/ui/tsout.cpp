@@ -2,8 +2,10 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "windows/slideshow.h"
+#include "windows/tsimg.h"
 
-#include <QStackedLayout>
+#include <QMouseEvent>
 
 namespace zv {
 
@@ -16,13 +18,12 @@ TSout::TSout(Program& program, QWidget* owner)
     setMinimumSize(330, 150);
     outPanel_ = new QWidget(this);
     outPanel_->setObjectName(QStringLiteral("OutPanel"));
-    auto* stack = new QStackedLayout(this);
-    stack->addWidget(outPanel_);
-    auto* lists = new QStackedLayout(outPanel_);
     regListBox_ = new QListView(outPanel_);
     regListBox_->setObjectName(QStringLiteral("regListBox"));
     regListBox_->setModel(&program.pics(tag_).shownModel());
     regListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    regListBox_->setSelectionMode(QAbstractItemView::SingleSelection);
+    regListBox_->setUniformItemSizes(true);
     QFont fixed(QStringLiteral("Monospace"), 8);
     fixed.setStyleHint(QFont::TypeWriter);
     regListBox_->setFont(fixed);
@@ -37,12 +38,13 @@ TSout::TSout(Program& program, QWidget* owner)
     grey.setColor(QPalette::Base, QColor(128, 128, 128));
     grey.setColor(QPalette::Text, Qt::white);
     tmpListBox_->setPalette(grey);
-    lists->addWidget(regListBox_);
-    lists->addWidget(tmpListBox_);
     regListBox_->hide();
     tmpListBox_->hide();
+    regListBox_->viewport()->installEventFilter(this);
+    tmpListBox_->viewport()->installEventFilter(this);
+    connect(regListBox_, &QListView::clicked, this, [this] { reglistboxClick(); });
     const TFoto& main = program.foto();
-    resize(main.width(), height());
+    resize(main.width(), 200);
     move(main.x() + main.width(), main.y() + main.height());
 }
 
@@ -53,6 +55,70 @@ void TSout::selectItem(int i) {
         return;
     }
     regListBox_->setCurrentIndex(model->index(i, 0));
+}
+
+void TSout::reglistboxClick() {
+    PictureList& pics = program_.pics(tag_);
+    const QModelIndex current = regListBox_->currentIndex();
+    const bool selected = current.isValid() && regListBox_->selectionModel()->isSelected(current);
+    pics.currentItem = selected ? current.row() : -1;
+    if (pics.currentItem < 0)
+        return;
+    selectItem(pics.currentItem);
+    const QString line = pics.shownAt(pics.currentItem);
+    if (program_.state.renameVisible)
+        return; // the rename window takes the line (series rename)
+    const int k = pics.currentItem + 1;
+    if (program_.state.showPreview(tag_) && k <= pics.allocatedThumbs() &&
+        !pics.thumb(k).selected) {
+        pics.thumb(k).frameColour = QColor(255, 255, 0);
+        program_.simg(tag_).updateThumb(k);
+    }
+    showItem(program_, line, tag_);
+}
+
+bool TSout::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
+        if (watched == regListBox_->viewport())
+            reglistboxMouseUp(b);
+        else if (watched == tmpListBox_->viewport())
+            tmpListBoxMouseUp(b);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSout::reglistboxMouseUp(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) {
+        if (isMaximized()) {
+            raise();
+            program_.foto().raise();
+        }
+    } else if (button == Qt::RightButton) {
+        regListBox_->hide();
+        tmpListBox_->show();
+    }
+}
+
+void TSout::tmpListBoxMouseUp(Qt::MouseButton button) {
+    if (button == Qt::RightButton) {
+        tmpListBox_->hide();
+        regListBox_->show();
+    }
+}
+
+void TSout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    outPanel_->setGeometry(0, 4, width() - 4, height());
+    regListBox_->setGeometry(0, 0, outPanel_->width(), height() - 4);
+    tmpListBox_->setGeometry(regListBox_->geometry());
+}
+
+void TSout::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !program_.state.initPending && tag_ != 0)
+        program_.foto().showSlideState();
 }
 
 } // namespace zv

@@ -8,7 +8,9 @@ namespace zv {
 
 class Program;
 
-// The data window of one slot: the preview's registration strings, one per line.
+// The data window of one slot: the preview's registration lines, one per line, in thumbnail
+// order. Its list is the preview's shown list itself; a second list shows the lines of the
+// preview file written last.
 class TSout : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +26,18 @@ public:
     QListWidget* tmpListBox() { return tmpListBox_; }
     // Selects line i of the shown list (none for an index outside it).
     void selectItem(int i);
+    // A click on a line: it becomes the current picture and is shown.
+    void reglistboxClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void reglistboxMouseUp(Qt::MouseButton button);
+    void tmpListBoxMouseUp(Qt::MouseButton button);
+
     Program& program_;
     int tag_ = 0;
     QWidget* outPanel_ = nullptr;
