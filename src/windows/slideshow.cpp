@@ -234,7 +234,7 @@ void SlideTimerTimer(Program& p) {
     if (!st.stopFlag)
         slideend(p, slot, QStringLiteral("Slideshow beendet"));
     else
-        slidestop(p, slot, QStringLiteral("Slideshow gestoppt"));
+        slidestop(p, slot, QStringLiteral("Slideshow gestoppt"), true);
 }
 
 void slideend(Program& p, int slot, const QString& text) {
@@ -313,8 +313,7 @@ void stretchClick(Program& p, int slot) {
     p.foto().showSlideState();
 }
 
-void slidestop(Program& p, int slot, const QString& text) {
-    Q_UNUSED(text);
+void slidestop(Program& p, int slot, const QString& text, bool announce) {
     if (slot == 0)
         return;
     AppState& st = p.state;
@@ -333,6 +332,8 @@ void slidestop(Program& p, int slot, const QString& text) {
     f.pathBox(slot)->setEditText(QString());
     f.rgKeybox()->setEditText(QString());
     f.slideTimer().stop();
+    if (announce)
+        p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
     if (pics.changes >= 1) {
         const QString word =
             st.showPreview(slot) ? QStringLiteral(" Vorschau ") : QStringLiteral(" Bildserie ");

@@ -23,7 +23,8 @@ void SlideTimerTimer(Program& p);
 // Ends a slideshow with a message.
 void slideend(Program& p, int slot, const QString& text);
 // Ends a slideshow and closes the slot's picture window; offers to save a changed preview.
-void slidestop(Program& p, int slot, const QString& text);
+// With announce set the text is shown first (a slideshow stopped by the stop label).
+void slidestop(Program& p, int slot, const QString& text, bool announce = false);
 // Ends the slot's preview: its thumbnails are released and the slot is given up.
 void exClick(Program& p, int slot);
 // Marks the shown picture deleted and shows the next one.

@@ -438,7 +438,7 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
     program_.foto().clearRegistrationDate();
 }
 
-bool showPicture(Program& p, const QString& path, int front) {
+bool showPicture(Program& p, QString path, int front) {
     const int slot = p.state.curPrev;
     if (!checkFile(p, path, slot))
         return false;

@@ -14,7 +14,9 @@ class Program;
 
 // Checks a picture and shows it in the current slot's picture window; with front 1 the window
 // also comes to the front.
-bool showPicture(Program& p, const QString& path, int front);
+// (The path is taken by value: callers pass the slot's own current picture path, which the
+// check empties first.)
+bool showPicture(Program& p, QString path, int front);
 
 // The picture window of one slot: one picture at a reduction or stretched to the screen,
 // driven mostly by one-key commands.

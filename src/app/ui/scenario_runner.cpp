@@ -567,10 +567,14 @@ void ScenarioRunner::dumpSlot(int slot) {
     for (int k = 1; k <= p.allocatedThumbs(); ++k)
         if (p.thumb(k).selected)
             marked << QString::number(k);
-    desktop_.note(QStringLiteral("  current item=%1 picture=%2 marked=%3")
+    const SlideTimer& timer = program_->foto().slideTimer();
+    desktop_.note(QStringLiteral("  slideshow running=%1 interval=%2")
+                      .arg(timer.isActive())
+                      .arg(timer.interval()));
+    desktop_.note(QStringLiteral("  current item=%1 picture=%2 marked=%3 path=\"%4\"")
                       .arg(p.currentItem)
                       .arg(p.currentPicture)
-                      .arg(marked.join(QLatin1Char(','))));
+                      .arg(marked.join(QLatin1Char(',')), p.currentPicturePath));
     for (const QString& s : p.shownLines())
         desktop_.note(QStringLiteral("  shown ") + s);
     for (const QString& s : p.source)

@@ -105,6 +105,7 @@ TFoto::TFoto(Program& program)
         setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
     slideTimer_.setInterval(3000);
+    connect(&slideTimer_, &SlideTimer::timeout, this, [this] { SlideTimerTimer(program_); });
     showSlideState();
     // 19-21
     buildSlotLabels();

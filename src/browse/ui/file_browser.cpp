@@ -57,7 +57,7 @@ void clearFileBoxSelection(Program& p) {
     p.foto().fileBox()->clearSelection();
 }
 
-bool checkFile(Program& p, const QString& path, int slot) {
+bool checkFile(Program& p, QString path, int slot) {
     if (slot == 0)
         return false;
     PictureList& pics = p.pics(slot);

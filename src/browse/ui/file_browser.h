@@ -20,6 +20,6 @@ QStringList fileBoxSelection(Program& p);
 void clearFileBoxSelection(Program& p);
 // Checks a picture file for the slot: it must exist and be a JPEG. Sets the slot's current
 // picture path and the captions; reports and returns false otherwise.
-bool checkFile(Program& p, const QString& path, int slot);
+bool checkFile(Program& p, QString path, int slot);
 
 } // namespace zv

@@ -165,7 +165,8 @@ void startPreview(Program& p, int slot) {
     bool failed = false;
     bool added = false;
     while (wanted && !st.stopFlag && pics.cursor < n) {
-        if (st.showPreview(slot) && waitForThumbnail(p, slot))
+        // Scripted runs decode on the spot, so that every run takes the same steps.
+        if (st.showPreview(slot) && !p.scripted && waitForThumbnail(p, slot))
             break; // the next picture is still being decoded: go on from it next time
         if (pics.cursor == 0) {
             p.jpg(slot).hide();
