@@ -27,7 +27,8 @@ public:
     ~PictureLoader() override;
 
     // Starts decoding a host file at scale 1/scaleDenom (see DecodeOptions::scaleDenom) and
-    // cancels the running request. Returns the request's id; ids increase from 1.
+    // cancels the running request. Returns the request's id: 1, 2, 3, ... per loader,
+    // counting loadNow() requests too.
     quint64 load(const QString& hostPath, int scaleDenom);
     // Drops the running request, if any; it will not report anything more.
     void cancel();
