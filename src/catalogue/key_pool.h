@@ -24,10 +24,10 @@ public:
 
     int updateCount() const { return m_updateCount; }
     void resetUpdateCount() { m_updateCount = 0; }
-
-private:
+    // Position of the entry equal to key without regard to case, -1 if none.
     qsizetype find(const QString& key) const;
 
+private:
     QStringList m_entries;
     QString m_selected;
     int m_updateCount = 0;

@@ -202,6 +202,8 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
                 QStringLiteral("loadPreview"),
                 QStringLiteral("Zu viele Bilder (max=%1)").arg(pics.acceptedCount));
             pics.cursor = pics.source.size();
+            if (lineIndex == 0)
+                pics.removeShown(n - 1); // the picture is not added
             return false;
         }
         ++pics.acceptedCount;

@@ -509,6 +509,54 @@ void TFoto::stoplabClick() {
                          state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
 }
 
+void TFoto::adminlabelMouseUp(Qt::MouseButton b) {
+    if (b == Qt::RightButton) {
+        rereadFileBox();
+        return;
+    }
+    if (b != Qt::LeftButton)
+        return;
+    // "Vorschau" and "Bilddaten" swap; the display or edit family stays.
+    const QString mode = showFilterMode_->text();
+    const bool display =
+        mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
+    const bool toPictures = adminlabel_->fontColour() == QColor(0, 0, 255);
+    const QColor colour = toPictures ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    adminlabel_->setText(toPictures ? QStringLiteral("Bilddaten") : QStringLiteral("Vorschau"));
+    adminlabel_->setColours(adminlabel_->background(), colour);
+    if (toPictures)
+        showFilterMode_->setText(display ? QStringLiteral("anzeigen")
+                                         : QStringLiteral("registrieren"));
+    else
+        showFilterMode_->setText(display ? QStringLiteral("filtern+anzeigen")
+                                         : QStringLiteral("anzeigen+bearbeiten"));
+    showFilterMode_->setColours(showFilterMode_->background(), colour);
+    showModes(state_.curPrev, true);
+}
+
+void TFoto::ShowFilterModeMouseUp(Qt::MouseButton b) {
+    if (b == Qt::RightButton) {
+        rereadFileBox();
+        return;
+    }
+    if (b != Qt::LeftButton)
+        return;
+    const QString mode = showFilterMode_->text();
+    static const QMap<QString, QString> next = {
+        {QStringLiteral("filtern+anzeigen"), QStringLiteral("anzeigen+bearbeiten")},
+        {QStringLiteral("anzeigen+bearbeiten"), QStringLiteral("filtern+anzeigen")},
+        {QStringLiteral("anzeigen"), QStringLiteral("registrieren")},
+        {QStringLiteral("registrieren"), QStringLiteral("anzeigen")}};
+    showFilterMode_->setText(next.value(mode, QStringLiteral("anzeigen+bearbeiten")));
+    showModes(state_.curPrev, true);
+}
+
+void TFoto::rereadFileBox() {
+    refreshFiles(program_, QString(),
+                 state_.slot(state_.curPrev).frgMode ? QStringLiteral(";*.frg;")
+                                                     : QStringLiteral(";*.jp*;"));
+}
+
 void TFoto::beendenClick() {
     state_.exitFlag = true;
     close();

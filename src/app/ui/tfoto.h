@@ -125,6 +125,8 @@ private:
     void closeHandler();
     void beendenClick();
     void stoplabClick();
+    void adminlabelMouseUp(Qt::MouseButton b);
+    void ShowFilterModeMouseUp(Qt::MouseButton b);
     void editConfigClick();
     void editPreviewFileClick();
     void editOverviewFileClick();
@@ -135,6 +137,8 @@ private:
     AuxCycle aux_;
     QTimer auxTimer_;
     SlideTimer slideTimer_;
+    // The file box listing of the slot's mode, re-read (right button on a mode label).
+    void rereadFileBox();
     QMenu* prevPopupMenu_ = nullptr;
     bool showingModes_ = false;
     ClickLabel* and1label_ = nullptr;

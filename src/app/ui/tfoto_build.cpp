@@ -311,6 +311,10 @@ void TFoto::buildPrevPopupMenu() {
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
     connect(stoplab_, &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
+    connect(adminlabel_, &ClickLabel::mouseUp, this,
+            [this](Qt::MouseButton b) { adminlabelMouseUp(b); });
+    connect(showFilterMode_, &ClickLabel::mouseUp, this,
+            [this](Qt::MouseButton b) { ShowFilterModeMouseUp(b); });
     connect(zyklabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });
     connect(scalelab_, &ClickLabel::mouseUp, this,

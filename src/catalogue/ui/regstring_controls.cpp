@@ -149,26 +149,28 @@ void refreshPoolBox(Program& p) {
 }
 
 bool addKeyToPool(Program& p, const QString& key) {
-    if (!p.state.keyPool.add(key))
+    KeyPool& pool = p.state.keyPool;
+    if (!pool.add(key))
         return false;
-    refreshPoolBox(p);
-    p.foto().keyselectbox()->show();
+    // One new entry goes into its place; rebuilding the box for every key met while a large
+    // preview loads would make loading slow.
+    QComboBox* box = p.foto().keyselectbox();
+    const QSignalBlocker block(box);
+    const int at = int(pool.find(key));
+    box->insertItem(at, key);
+    box->setCurrentIndex(at);
+    box->show();
     return true;
 }
 
 void collectKeys(Program& p, const QString& keys) {
     AppState& st = p.state;
     QStringList& previewKeys = p.pics(st.curPrev).previewKeys;
-    bool poolChanged = false;
     for (const QString& key : zv::collectKeys(keys)) {
         st.collectedKeys.add(key);
         if (!key.isEmpty() && !previewKeys.contains(key, Qt::CaseInsensitive))
             previewKeys.append(key);
-        poolChanged = st.keyPool.add(key) || poolChanged;
-    }
-    if (poolChanged) {
-        refreshPoolBox(p);
-        p.foto().keyselectbox()->show();
+        addKeyToPool(p, key);
     }
 }
 

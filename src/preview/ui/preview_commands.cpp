@@ -36,7 +36,8 @@ void setupSlot(Program& p, int s) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     const int t = st.slot(s).inUse ? s : 0;
-    f.showModes(s, false);
+    // A slot that is set up takes the modes the labels show.
+    f.showModes(s, true);
     PreviewContext& ctx = st.slot(s);
     const PreviewContext& tpl = st.slot(t);
     ctx.frgDir = tpl.frgDir;
@@ -274,9 +275,11 @@ void MiniLabMouseUp(Program& p) {
         p.simg(s).setVisible(pv);
         if (pv)
             p.simg(s).ScrollBox1Resize();
-    } else {
+    } else if (st.slot(s).inUse && pics.shownCount() > 0) {
+        // A Bildserie gets its thumbnails: it becomes a Vorschau.
         startSeries(p, s, true, 0, false, true);
     }
+    // A slot without pictures only remembers the choice for the preview it will hold.
     p.foto().colourIndicatorLabels();
 }
 

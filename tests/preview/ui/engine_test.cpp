@@ -1,0 +1,93 @@
+#include "catalogue/ui/preview_files.h"
+#include "preview/ui/preview_engine.h"
+#include "support/program_fixture.h"
+#include "windows/tsimg.h"
+
+#include "imaging/jpeg_encoder.h"
+#include "imaging/synthetic.h"
+
+using namespace zv;
+
+namespace {
+
+struct Engine : zv::testing::ProgramFixture {
+    void SetUp() override {
+        start();
+        QString error;
+        QDir().mkpath(host("p"));
+        ASSERT_TRUE(imaging::writeJpegFile(host("p/a.jpg"), imaging::makePhotoLikeImage(64, 48, 1),
+                                           {}, &error));
+    }
+    PictureList& pics() { return program->pics(1); }
+    // Runs loading steps (as the aux cycle would) until the build is over.
+    int build() {
+        int steps = 0;
+        while (buildPending(*program) && steps < 1000) {
+            loadingPhase(*program);
+            ++steps;
+        }
+        return steps;
+    }
+    // A Bildserie of n distinct lines for the same picture, ready to be loaded.
+    void prepare(int n, bool showPreview) {
+        AppState& st = program->state;
+        st.curPrev = 1;
+        st.slot(1).inUse = true;
+        st.showPreview(1) = showPreview;
+        st.showData(1) = true;
+        st.seriesStarted = true;
+        for (int i = 0; i < n; ++i)
+            pics().source << QString("path=d:\\p\\a.jpg,keys=,lev=,date=%1").arg(10000 + i);
+        pics().previewName = "Viele";
+        pics().pending = 1;
+        pics().seriesPos = 1;
+        pics().seriesEnd = 1;
+        pics().buildMode = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(Engine, LoadsInBatchesOfAHundred) {
+    prepare(250, true);
+    desktop.queueButton(Button::Ok);
+    loadingPhase(*program);
+    EXPECT_EQ(pics().acceptedCount, 100);
+    EXPECT_EQ(pics().cursor, 100);
+    loadingPhase(*program);
+    EXPECT_EQ(pics().acceptedCount, 200);
+    loadingPhase(*program);
+    EXPECT_EQ(pics().acceptedCount, 250);
+    EXPECT_FALSE(buildPending(*program));
+    EXPECT_TRUE(transcript().contains("  | Vorschau 1 erzeugt: 250 Foto(s)"));
+    EXPECT_EQ(pics().thumb(250).image.size(), QSize(62, 52));
+    EXPECT_EQ(pics().thumb(11).cellPos, QPoint(5, 5 + 2 * 70)) << "grid laid out after the step";
+    EXPECT_EQ(pics().changes, 0) << "a named preview counts no changes while it loads";
+}
+
+TEST_F(Engine, TheTenThousandAndFirstPictureIsRefusedOnce) {
+    prepare(kMaxThumbnails + 5, false);
+    desktop.queueButton(Button::Ok);  // Zu viele Bilder
+    desktop.queueButton(Button::Yes); // go on confirming errors
+    desktop.queueButton(Button::Ok);  // result
+    build();
+    EXPECT_EQ(desktop.transcript().filter("Zu viele Bilder (max=10000)").size(), 1);
+    EXPECT_TRUE(transcript().contains("Bildserie 1 erzeugt: 10000 Foto(s)"));
+    EXPECT_EQ(pics().shownCount(), kMaxThumbnails);
+}
+
+TEST_F(Engine, MissingPicturesArePassedOverNotTheRestOfTheFile) {
+    AppState& st = program->state;
+    prepare(0, true);
+    pics().source << "path=d:\\p\\a.jpg,keys=,lev=,date=1"
+                  << "path=d:\\p\\fehlt.jpg,keys=,lev=,date="
+                  << "path=d:\\p\\a.jpg,keys=,lev=,date=2";
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    desktop.queueButton(Button::Ok);
+    build();
+    EXPECT_TRUE(transcript().contains("File \"d:\\p\\fehlt.jpg\" existiert nicht"));
+    EXPECT_EQ(pics().acceptedCount, 2);
+    EXPECT_TRUE(transcript().contains("Vorschau 1 erzeugt: 2 Foto(s)"));
+    EXPECT_FALSE(st.stopFlag);
+}
