@@ -198,6 +198,14 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         *error = QStringLiteral("cannot create %1").arg(w[1]);
         return false;
     }
+    if (cmd == QLatin1String("remove")) {
+        if (!need(2))
+            return false;
+        if (QFile::remove(hostPath(w[1])))
+            return true;
+        *error = QStringLiteral("cannot remove %1").arg(w[1]);
+        return false;
+    }
     if (cmd == QLatin1String("picture"))
         return need(3) && writePicture(w.mid(1), error);
     if (cmd == QLatin1String("expect"))

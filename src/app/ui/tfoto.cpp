@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace zv {
 
@@ -111,6 +112,7 @@ TFoto::TFoto(Program& program)
     buildSlotLabels();
     buildRuntimeCombos();
     buildPrevPopupMenu();
+    fileBox_->viewport()->installEventFilter(this);
     for (QComboBox* box : {rglevelbox_, shwlevelbox_})
         for (int level = 1; level <= 5; ++level)
             box->addItem(QString::number(level));
@@ -270,7 +272,8 @@ void TFoto::colourIndicatorLabels() {
 }
 
 bool TFoto::hasPendingWork() const {
-    return aux_.editPending() || buildPending(program_) || state_.initPending;
+    return aux_.editPending() || buildPending(program_) || state_.initPending ||
+           fileBoxReleases_ > 0;
 }
 
 void TFoto::registrationStep() {
@@ -498,6 +501,27 @@ void TFoto::changeEvent(QEvent* event) {
 
 void TFoto::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+}
+
+bool TFoto::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (fileBoxReleases_++ == 0)
+            fileBoxTicks_ = 0;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFoto::advanceFileBoxClick() {
+    if (fileBoxReleases_ >= 2) {
+        fileBoxReleases_ = fileBoxTicks_ = 0;
+        FileBoxDblClick(program_);
+        return;
+    }
+    if (++fileBoxTicks_ >= 20) {
+        fileBoxReleases_ = fileBoxTicks_ = 0;
+        FileBoxClick(program_);
+    }
 }
 
 void TFoto::stoplabClick() {

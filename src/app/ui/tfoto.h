@@ -100,6 +100,8 @@ public:
     void colourStopLabel() override;
     void colourIndicatorLabels() override;
     bool hasPendingWork() const override;
+    bool fileBoxClickPending() const override { return fileBoxReleases_ > 0; }
+    void advanceFileBoxClick() override;
 
     // Closes the window when the configuration question asked for it during creation.
     void finishCreation();
@@ -108,6 +110,7 @@ public:
     bool prevStateRefreshing = false;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -141,6 +144,10 @@ private:
     void rereadFileBox();
     QMenu* prevPopupMenu_ = nullptr;
     bool showingModes_ = false;
+    // Telling a single from a double click on the file box: releases since the last decision
+    // and aux ticks since the first of them.
+    int fileBoxReleases_ = 0;
+    int fileBoxTicks_ = 0;
     ClickLabel* and1label_ = nullptr;
     QList<ClickLabel*> arrowLabels_;
     // The configuration question asked for a close while the window was still being made.

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
 
 namespace zv {
@@ -55,6 +56,46 @@ QStringList fileBoxSelection(Program& p) {
 
 void clearFileBoxSelection(Program& p) {
     p.foto().fileBox()->clearSelection();
+}
+
+namespace {
+// The current entry as a path, or empty when there is none.
+QString currentEntryPath(Program& p, QString* entry) {
+    QListWidgetItem* item = p.foto().fileBox()->currentItem();
+    if (!item)
+        return QString();
+    *entry = item->text();
+    return lpath::join(p.state.fileBoxDir, item->text()).toLower();
+}
+} // namespace
+
+void FileBoxClick(Program& p) {
+    AppState& st = p.state;
+    QString entry;
+    const QString path = currentEntryPath(p, &entry);
+    if (path.isEmpty())
+        return;
+    if (st.slot(st.curPrev).frgMode)
+        addPreviewFile(p, path, false);
+    else if (st.curPrev >= 1)
+        p.foto().pathBox(st.curPrev)->setEditText(path);
+}
+
+void FileBoxDblClick(Program& p) {
+    AppState& st = p.state;
+    QString entry;
+    const QString path = currentEntryPath(p, &entry);
+    if (path.isEmpty())
+        return;
+    if (lpath::extension(entry).toLower() != QLatin1String(".frg")) {
+        p.messages.reportError(QStringLiteral("FileBoxDblClick"),
+                               QStringLiteral("File \"%1\" kein Vorschaufile").arg(entry));
+        return;
+    }
+    const int admin = path.indexOf(QLatin1String("\\admin\\"));
+    if (admin >= 0)
+        st.adminDir = path.left(admin + 7);
+    addPreviewFile(p, path, true);
 }
 
 bool checkFile(Program& p, QString path, int slot) {

@@ -21,5 +21,9 @@ void clearFileBoxSelection(Program& p);
 // Checks a picture file for the slot: it must exist and be a JPEG. Sets the slot's current
 // picture path and the captions; reports and returns false otherwise.
 bool checkFile(Program& p, QString path, int slot);
+// The file box's single click (a preview file joins the preview list, a picture goes into the
+// current slot's path box) and double click (a preview file replaces the preview list).
+void FileBoxClick(Program& p);
+void FileBoxDblClick(Program& p);
 
 } // namespace zv

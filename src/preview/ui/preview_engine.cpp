@@ -225,7 +225,9 @@ void startPreview(Program& p, int slot) {
                 pics.pending = 0;
             return;
         }
-        endPreview(p, slot, pics.acceptedCount);
+        // The build is over: nothing may be left pending, or the next cycle would end it
+        // again and again.
+        finishBuild(p, slot);
     };
 
     if (!failed && !st.stopFlag && (pics.cursor < n || pics.cursor == 0)) {

@@ -91,3 +91,28 @@ TEST_F(Engine, MissingPicturesArePassedOverNotTheRestOfTheFile) {
     EXPECT_TRUE(transcript().contains("Vorschau 1 erzeugt: 2 Foto(s)"));
     EXPECT_FALSE(st.stopFlag);
 }
+
+TEST_F(Engine, ClosingAChangedPreviewWindowAsksBeforeDroppingTheChanges) {
+    prepare(3, true);
+    desktop.queueButton(Button::Ok);
+    build();
+    pics().changes = 2;
+    desktop.queueButton(Button::No);
+    program->simg(1).close();
+    EXPECT_TRUE(transcript().contains("  |  Vorschau 1 schliessen: 2 Änderung(en) speichern?"));
+    EXPECT_EQ(pics().changes, 0);
+    EXPECT_EQ(pics().previewName, "");
+    EXPECT_FALSE(program->simg(1).isVisible());
+    EXPECT_EQ(pics().shownCount(), 3) << "the thumbnails and the shown list stay";
+
+    // Ja saves through the preview writer before the counter is cleared.
+    pics().previewName = "Viele";
+    pics().changes = 1;
+    desktop.queueButton(Button::Yes);
+    desktop.queueText("Gerettet");
+    desktop.queueText("d:\\run\\gerettet.frg");
+    desktop.queueButton(Button::No);
+    program->simg(1).show();
+    program->simg(1).close();
+    EXPECT_TRUE(QFile::exists(host("run/gerettet.frg")));
+}

@@ -1,0 +1,33 @@
+#include "catalogue/ui/preview_list.h"
+
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+
+namespace zv {
+
+void addPreviewFile(Program& p, const QString& path, bool replace) {
+    AppState& st = p.state;
+    QListWidget* list = p.foto().prevListBox();
+    if (!list->isVisible())
+        return;
+    const QString file = paths::rerootAdmin(path, st.adminDir);
+    QStringList* copy = st.curPrev >= 1 ? &p.pics(st.curPrev).previewListCopy : nullptr;
+    if (replace) {
+        list->clear();
+        if (copy)
+            copy->clear();
+    }
+    bool present = false;
+    for (int i = 0; i < list->count() && !present; ++i)
+        present = list->item(i)->text().compare(file, Qt::CaseInsensitive) == 0;
+    if (!present) {
+        list->addItem(file);
+        if (copy)
+            copy->append(file);
+    }
+    if (st.regFile.isEmpty())
+        st.regFile = file;
+}
+
+} // namespace zv

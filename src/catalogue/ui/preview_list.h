@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace zv {
+
+class Program;
+
+// Puts a preview file into the main window's preview list (and the current slot's copy of it);
+// with replace set the list holds only this file afterwards.
+void addPreviewFile(Program& p, const QString& path, bool replace);
+
+} // namespace zv
