@@ -21,22 +21,22 @@ void DriveMap::map(QChar letter, const QString& hostRoot) {
     roots_[letter.toLower()] = cleanRoot(hostRoot);
 }
 
-bool DriveMap::mapSpec(const QString& spec, QString* error) {
-    const QString s = spec.trimmed();
+bool DriveMap::mapDrive(const QString& mapping, QString* error) {
+    const QString s = mapping.trimmed();
     const int eq = s.indexOf(QLatin1Char('='));
     if (eq != 1 || !s[0].isLetter() || s.size() < 3 || !s.mid(2).startsWith(QLatin1Char('/'))) {
         if (error)
-            *error = QStringLiteral("Laufwerksangabe \"%1\" ungültig (Form: d=/pfad)").arg(spec);
+            *error = QStringLiteral("Laufwerksangabe \"%1\" ungültig (Form: d=/pfad)").arg(mapping);
         return false;
     }
     map(s[0], s.mid(2));
     return true;
 }
 
-void DriveMap::mapList(const QString& specs, QStringList* errors) {
-    for (const QString& spec : specs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+void DriveMap::mapList(const QString& mappings, QStringList* errors) {
+    for (const QString& mapping : mappings.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         QString error;
-        if (!mapSpec(spec, &error) && errors)
+        if (!mapDrive(mapping, &error) && errors)
             errors->append(error);
     }
 }

@@ -16,10 +16,10 @@ public:
     DriveMap();
 
     void map(QChar letter, const QString& hostRoot);
-    // "d=/media/archiv"; returns false (with a reason) for a malformed spec.
-    bool mapSpec(const QString& spec, QString* error = nullptr);
-    // A ';'-separated list of specs; malformed entries are skipped and listed in *errors.
-    void mapList(const QString& specs, QStringList* errors = nullptr);
+    // "d=/media/archiv"; returns false (with a reason) when it is malformed.
+    bool mapDrive(const QString& mapping, QString* error = nullptr);
+    // A ';'-separated list of mappings; malformed entries are skipped and listed in *errors.
+    void mapList(const QString& mappings, QStringList* errors = nullptr);
 
     std::optional<QString> hostRoot(QChar letter) const;
     // "c:", "d:", ... in letter order.

@@ -66,27 +66,37 @@ void aClick(Program& p, int slot) {
         selectAndShow(p, slot, 0);
 }
 
-void downClick(Program& p, int slot) {
+namespace {
+
+// One step in a direction, either alone (the timer stops) or as the start of a timed
+// slideshow (the timer runs with its interval, which the slot keeps).
+void step(Program& p, int slot, Arrow arrow, bool forward, bool timed) {
     if (!steppingAllowed(p))
         return;
     TFoto& f = p.foto();
-    f.markArrow(Down);
-    f.slideForward = false;
-    f.singleStep = false;
-    f.slideTimer().start();
-    p.state.slot(slot).slideInterval = f.slideTimer().interval();
-    lastPic(p, slot);
+    f.markArrow(arrow);
+    f.slideForward = forward;
+    f.singleStep = !timed;
+    if (timed) {
+        f.slideTimer().start();
+        p.state.slot(slot).slideInterval = f.slideTimer().interval();
+    } else {
+        f.slideTimer().stop();
+    }
+    if (forward)
+        nextPic(p, slot);
+    else
+        lastPic(p, slot);
+}
+
+} // namespace
+
+void downClick(Program& p, int slot) {
+    step(p, slot, Down, false, true);
 }
 
 void prevClick(Program& p, int slot) {
-    if (!steppingAllowed(p))
-        return;
-    TFoto& f = p.foto();
-    f.markArrow(Last);
-    f.slideForward = false;
-    f.singleStep = true;
-    f.slideTimer().stop();
-    lastPic(p, slot);
+    step(p, slot, Last, false, false);
 }
 
 void pauseClick(Program& p, int slot) {
@@ -98,26 +108,11 @@ void pauseClick(Program& p, int slot) {
 }
 
 void nextClick(Program& p, int slot) {
-    if (!steppingAllowed(p))
-        return;
-    TFoto& f = p.foto();
-    f.markArrow(Next);
-    f.slideForward = true;
-    f.singleStep = true;
-    f.slideTimer().stop();
-    nextPic(p, slot);
+    step(p, slot, Next, true, false);
 }
 
 void upClick(Program& p, int slot) {
-    if (!steppingAllowed(p))
-        return;
-    TFoto& f = p.foto();
-    f.markArrow(Up);
-    f.slideForward = true;
-    f.singleStep = false;
-    f.slideTimer().start();
-    p.state.slot(slot).slideInterval = f.slideTimer().interval();
-    nextPic(p, slot);
+    step(p, slot, Up, true, true);
 }
 
 void eClick(Program& p, int slot) {

@@ -20,7 +20,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList driveSpecs;
+    QStringList driveMappings;
     QString scenario;
     QString demoDir;
     QString startDir;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         }
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(a, "--drive") == 0 && hasValue)
-            driveSpecs << QString::fromLocal8Bit(argv[++i]);
+            driveMappings << QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(a, "--scenario") == 0 && hasValue)
             scenario = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(a, "--workdir") == 0 && hasValue)
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     zv::DriveMap drives;
     QStringList errors;
     drives.mapList(qEnvironmentVariable("ZENTROVIA_DRIVES"), &errors);
-    for (const QString& spec : driveSpecs) {
+    for (const QString& mapping : driveMappings) {
         QString error;
-        if (!drives.mapSpec(spec, &error))
+        if (!drives.mapDrive(mapping, &error))
             errors << error;
     }
     for (const QString& e : errors)

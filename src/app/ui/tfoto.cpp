@@ -315,22 +315,11 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     showingModes_ = true;
     PreviewContext& ctx = state_.slot(slot);
     if (fromLabels) {
-        ctx.frgMode = adminlabel_->fontColour() == QColor(0, 0, 255);
-        ctx.showOnly = showFilterMode_->text() == QLatin1String("filtern+anzeigen") ||
-                       showFilterMode_->text() == QLatin1String("anzeigen");
+        ctx.frgMode = labelsShowFrgMode();
+        ctx.showOnly = labelsShowDisplayFamily();
     }
     slideTimer_.stop();
-    const QColor colour = ctx.frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
-    adminlabel_->setText(ctx.frgMode ? QStringLiteral("Vorschau") : QStringLiteral("Bilddaten"));
-    adminlabel_->setColours(adminlabel_->background(), colour);
-    QString mode;
-    if (ctx.frgMode)
-        mode = ctx.showOnly ? QStringLiteral("filtern+anzeigen")
-                            : QStringLiteral("anzeigen+bearbeiten");
-    else
-        mode = ctx.showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
-    showFilterMode_->setText(mode);
-    showFilterMode_->setColours(showFilterMode_->background(), colour);
+    setModeLabels(ctx.frgMode, ctx.showOnly);
     if (!ctx.frgMode && !ctx.showOnly)
         prevListBox_->clear();
     showFileBox(program_, slot, quiet);
@@ -533,46 +522,46 @@ void TFoto::stoplabClick() {
                          state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
 }
 
+void TFoto::setModeLabels(bool frgMode, bool showOnly) {
+    const QColor colour = frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    adminlabel_->setText(frgMode ? QStringLiteral("Vorschau") : QStringLiteral("Bilddaten"));
+    adminlabel_->setColours(adminlabel_->background(), colour);
+    QString mode;
+    if (frgMode)
+        mode =
+            showOnly ? QStringLiteral("filtern+anzeigen") : QStringLiteral("anzeigen+bearbeiten");
+    else
+        mode = showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
+    showFilterMode_->setText(mode);
+    showFilterMode_->setColours(showFilterMode_->background(), colour);
+}
+
+bool TFoto::labelsShowFrgMode() const {
+    return adminlabel_->fontColour() == QColor(0, 0, 255);
+}
+
+bool TFoto::labelsShowDisplayFamily() const {
+    const QString mode = showFilterMode_->text();
+    return mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
+}
+
 void TFoto::adminlabelMouseUp(Qt::MouseButton b) {
     if (b == Qt::RightButton) {
         rereadFileBox();
-        return;
+    } else if (b == Qt::LeftButton) {
+        // "Vorschau" and "Bilddaten" swap; the display or edit family stays.
+        setModeLabels(!labelsShowFrgMode(), labelsShowDisplayFamily());
+        showModes(state_.curPrev, true);
     }
-    if (b != Qt::LeftButton)
-        return;
-    // "Vorschau" and "Bilddaten" swap; the display or edit family stays.
-    const QString mode = showFilterMode_->text();
-    const bool display =
-        mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
-    const bool toPictures = adminlabel_->fontColour() == QColor(0, 0, 255);
-    const QColor colour = toPictures ? QColor(255, 0, 0) : QColor(0, 0, 255);
-    adminlabel_->setText(toPictures ? QStringLiteral("Bilddaten") : QStringLiteral("Vorschau"));
-    adminlabel_->setColours(adminlabel_->background(), colour);
-    if (toPictures)
-        showFilterMode_->setText(display ? QStringLiteral("anzeigen")
-                                         : QStringLiteral("registrieren"));
-    else
-        showFilterMode_->setText(display ? QStringLiteral("filtern+anzeigen")
-                                         : QStringLiteral("anzeigen+bearbeiten"));
-    showFilterMode_->setColours(showFilterMode_->background(), colour);
-    showModes(state_.curPrev, true);
 }
 
 void TFoto::ShowFilterModeMouseUp(Qt::MouseButton b) {
     if (b == Qt::RightButton) {
         rereadFileBox();
-        return;
+    } else if (b == Qt::LeftButton) {
+        setModeLabels(labelsShowFrgMode(), !labelsShowDisplayFamily());
+        showModes(state_.curPrev, true);
     }
-    if (b != Qt::LeftButton)
-        return;
-    const QString mode = showFilterMode_->text();
-    static const QMap<QString, QString> next = {
-        {QStringLiteral("filtern+anzeigen"), QStringLiteral("anzeigen+bearbeiten")},
-        {QStringLiteral("anzeigen+bearbeiten"), QStringLiteral("filtern+anzeigen")},
-        {QStringLiteral("anzeigen"), QStringLiteral("registrieren")},
-        {QStringLiteral("registrieren"), QStringLiteral("anzeigen")}};
-    showFilterMode_->setText(next.value(mode, QStringLiteral("anzeigen+bearbeiten")));
-    showModes(state_.curPrev, true);
 }
 
 void TFoto::rereadFileBox() {

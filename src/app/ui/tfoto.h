@@ -142,6 +142,9 @@ private:
     SlideTimer slideTimer_;
     // The file box listing of the slot's mode, re-read (right button on a mode label).
     void rereadFileBox();
+    void setModeLabels(bool frgMode, bool showOnly);
+    bool labelsShowFrgMode() const;
+    bool labelsShowDisplayFamily() const;
     QMenu* prevPopupMenu_ = nullptr;
     bool showingModes_ = false;
     // Telling a single from a double click on the file box: releases since the last decision

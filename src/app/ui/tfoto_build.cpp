@@ -339,17 +339,17 @@ void TFoto::layoutSlotLabels(int w) {
 }
 
 void TFoto::buildRuntimeCombos() {
-    struct Spec {
+    struct RuntimeBox {
         QComboBox* tpl;
         QComboBox** target;
         const char* hint;
     };
-    const Spec specs[] = {{tplKeyselectbox_, &keyselectbox_, "Key-Vorrat"},
-                          {tplShwkeybox_, &shwkeybox_, "Key-String"},
-                          {tplAndkeybox_, &andkeybox_, "Key-String"},
-                          {tplRgKeybox_, &rgKeybox_, "Key-String"},
-                          {tplRglevelbox_, &rglevelbox_, "Bildqualität"},
-                          {tplShwlevelbox_, &shwlevelbox_, "Bildqualität"}};
+    const RuntimeBox boxes[] = {{tplKeyselectbox_, &keyselectbox_, "Key-Vorrat"},
+                                {tplShwkeybox_, &shwkeybox_, "Key-String"},
+                                {tplAndkeybox_, &andkeybox_, "Key-String"},
+                                {tplRgKeybox_, &rgKeybox_, "Key-String"},
+                                {tplRglevelbox_, &rglevelbox_, "Bildqualität"},
+                                {tplShwlevelbox_, &shwlevelbox_, "Bildqualität"}};
     auto copy = [](QComboBox* tpl, const QString& name, const QString& hint) {
         auto* c = new QComboBox(tpl->parentWidget());
         c->setObjectName(name);
@@ -362,7 +362,7 @@ void TFoto::buildRuntimeCombos() {
         c->hide();
         return c;
     };
-    for (const Spec& s : specs)
+    for (const RuntimeBox& s : boxes)
         *s.target = copy(s.tpl, s.tpl->objectName() + QLatin1Char('1'), QString::fromUtf8(s.hint));
     for (int i = 0; i < kSlotCount; ++i) {
         QComboBox* box = copy(tplPicfilepathbox_, QStringLiteral("picfilepathbox%1").arg(i),
