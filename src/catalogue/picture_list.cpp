@@ -3,7 +3,23 @@
 namespace zv {
 
 PictureList::PictureList()
-    : shown_(std::make_unique<QStringListModel>()) {}
+    : shown_(std::make_unique<QStringListModel>()) {
+    auto invalidate = [this] {
+        if (!ownChange_)
+            indexDirty_ = true;
+    };
+    QObject::connect(shown_.get(), &QAbstractItemModel::dataChanged, invalidate);
+    QObject::connect(shown_.get(), &QAbstractItemModel::rowsInserted, invalidate);
+    QObject::connect(shown_.get(), &QAbstractItemModel::rowsRemoved, invalidate);
+    QObject::connect(shown_.get(), &QAbstractItemModel::modelReset, invalidate);
+}
+
+void PictureList::rebuildIndex() const {
+    shownIndex_.clear();
+    for (const QString& line : shown_->stringList())
+        ++shownIndex_[line];
+    indexDirty_ = false;
+}
 
 QString PictureList::shownAt(int i) const {
     checkedIndex(i, 0, shownCount() - 1, "shown list");
@@ -16,8 +32,12 @@ void PictureList::appendShown(const QString& line) {
 
 void PictureList::insertShown(int i, const QString& line) {
     checkedIndex(i, 0, shownCount(), "shown list");
+    ownChange_ = true;
     shown_->insertRows(i, 1);
     shown_->setData(shown_->index(i), line);
+    ownChange_ = false;
+    if (!indexDirty_)
+        ++shownIndex_[line];
 }
 
 void PictureList::removeShown(int i) {
@@ -35,6 +55,10 @@ void PictureList::clearShown() {
 }
 
 int PictureList::indexOfShown(const QString& line) const {
+    if (indexDirty_)
+        rebuildIndex();
+    if (!shownIndex_.contains(line))
+        return -1;
     const int n = shownCount();
     for (int i = 0; i < n; ++i)
         if (shown_->data(shown_->index(i), Qt::DisplayRole).toString() == line)

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QStringList>
@@ -44,6 +45,8 @@ public:
     void removeShown(int i);
     void replaceShown(int i, const QString& line);
     void clearShown();
+    // The first index of a line in the shown list, -1 when it is not there. A hash of the
+    // shown lines answers "not there" at once, so loading a large preview stays linear.
     int indexOfShown(const QString& line) const;
     QStringList shownLines() const { return shown_->stringList(); }
 
@@ -80,7 +83,14 @@ public:
     QString previewName;
 
 private:
+    void rebuildIndex() const;
+
     std::unique_ptr<QStringListModel> shown_;
+    // How often each line occurs in the shown list; rebuilt lazily after changes that come
+    // through the model itself (the data window, a sort).
+    mutable QHash<QString, int> shownIndex_;
+    mutable bool indexDirty_ = true;
+    bool ownChange_ = false;
     std::deque<ThumbRecord> thumbs_; // growing keeps references to existing records valid
 };
 
