@@ -27,8 +27,8 @@ enum Arrow { Beg, Down, Last, Pause, Next, Up, End };
 // The commands that step need a current preview with a current line in its data window, and
 // no rename in progress.
 bool steppingAllowed(Program& p) {
-    const AppState& st = p.state;
-    return !st.renameVisible && st.curPrev >= 1 && p.pics(st.curPrev).currentItem >= 0;
+    return !p.renameActive(QStringLiteral("slideshow")) &&
+           !p.noRegLine(QStringLiteral("slideshow"));
 }
 
 void greyFrame(Program& p, int slot, int k, bool evenSelected) {

@@ -45,6 +45,21 @@ void Program::startUp() {
     foto_->finishCreation();
 }
 
+bool Program::renameActive(const QString& caller) const {
+    Q_UNUSED(caller);
+    return state.curPrev > 0 && state.renameVisible;
+}
+
+bool Program::noPreview(int slot, const QString& caller) {
+    Q_UNUSED(caller);
+    return slot < 1;
+}
+
+bool Program::noRegLine(const QString& caller) {
+    Q_UNUSED(caller);
+    return state.curPrev < 1 || pics(state.curPrev).currentItem < 0;
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -43,6 +43,14 @@ public:
     const bool scripted;
 
     PictureList& pics(int slot);
+
+    // Guards of the commands. The caller's name only identifies the caller.
+    // A series rename runs for the current preview: nothing may change it meanwhile.
+    bool renameActive(const QString& caller) const;
+    // No usable slot is given.
+    static bool noPreview(int slot, const QString& caller);
+    // No preview is current, or its data window has no current line.
+    bool noRegLine(const QString& caller);
     TFoto& foto() { return *main_; }
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }

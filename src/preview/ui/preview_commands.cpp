@@ -212,7 +212,7 @@ void prevfunClick(Program& p, const QString& item) {
         refreshPrevState(p, QStringLiteral("prevfunquit"));
         return;
     }
-    if (s < 1)
+    if (Program::noPreview(s, item))
         return;
     if (item == QLatin1String("prevfun1")) {
         st.showPreview(s) = true;
