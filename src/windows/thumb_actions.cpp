@@ -2,6 +2,7 @@
 
 #include "app/ui/program.h"
 #include "platform/logical_path.h"
+#include "preview/grid_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "windows/thumb_grid.h"
@@ -14,9 +15,11 @@ const QColor kAqua(0, 255, 255);
 const QColor kGrey(128, 128, 128);
 } // namespace
 
-void pimageMouseUp(Program& p, int slot, int index, Qt::MouseButton button,
+void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos) {
     Q_UNUSED(globalPos);
+    const int slot = slotOfImageNumber(imageNumber);
+    const int index = indexOfImageNumber(imageNumber);
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return;

@@ -110,7 +110,7 @@ TSimg::TSimg(Program& program, QWidget* owner)
     scrollBox_->setWidgetResizable(false);
     connect(grid_, &ThumbGrid::thumbReleased, this,
             [this](int k, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global) {
-                pimageMouseUp(program_, tag_, k, b, m, global);
+                pimageMouseUp(program_, imageNumber(k, tag_), b, m, global);
             });
     connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.foto().wakeAux(); });
 
