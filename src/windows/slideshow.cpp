@@ -332,15 +332,11 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     if (pics.changes >= 1) {
         const QString word =
             st.showPreview(slot) ? QStringLiteral(" Vorschau ") : QStringLiteral(" Bildserie ");
-        const Button b =
-            p.messages.ask(MsgType::Confirmation,
-                           QStringLiteral("%1%2 schliessen: %3 Änderung(en) speichern?")
-                               .arg(word)
-                               .arg(slot)
-                               .arg(pics.changes),
-                           {Button::Yes, Button::No});
-        if (b == Button::Yes)
-            regsaveAll(p, slot);
+        offerSave(p, slot,
+                  QStringLiteral("%1%2 schliessen: %3 Änderung(en) speichern?")
+                      .arg(word)
+                      .arg(slot)
+                      .arg(pics.changes));
         pics.changes = 0;
     }
 }

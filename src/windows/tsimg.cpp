@@ -435,16 +435,11 @@ void TSimg::FormActivate() {
 void TSimg::closeEvent(QCloseEvent* event) {
     PictureList& pics = program_.pics(tag_);
     // Closing the window must not silently drop unsaved changes.
-    if (pics.changes > 0) {
-        const Button b = program_.messages.ask(
-            MsgType::Confirmation,
-            QStringLiteral(" Vorschau %1 schliessen: %2 Änderung(en) speichern?")
-                .arg(tag_)
-                .arg(pics.changes),
-            {Button::Yes, Button::No});
-        if (b == Button::Yes)
-            regsaveAll(program_, tag_);
-    }
+    if (pics.changes > 0)
+        offerSave(program_, tag_,
+                  QStringLiteral(" Vorschau %1 schliessen: %2 Änderung(en) speichern?")
+                      .arg(tag_)
+                      .arg(pics.changes));
     loader_.clear();
     pics.seriesPos = 0;
     pics.pending = 0;

@@ -440,16 +440,11 @@ void TFoto::closeHandler() {
         if (!program_.hasSimg(i))
             continue;
         PictureList& pics = program_.pics(i);
-        if (pics.changes > 0) {
-            const Button b = program_.messages.ask(
-                MsgType::Confirmation,
-                QStringLiteral("Vorschau %1 enthält %2 Änderung(en): abspeichern?")
-                    .arg(i)
-                    .arg(pics.changes),
-                {Button::Yes, Button::No});
-            if (b == Button::Yes)
-                regsaveAll(program_, i);
-        }
+        if (pics.changes > 0)
+            offerSave(program_, i,
+                      QStringLiteral("Vorschau %1 enthält %2 Änderung(en): abspeichern?")
+                          .arg(i)
+                          .arg(pics.changes));
         pics.changes = 0;
     }
     if (state_.saveConfigOnExit) {

@@ -163,6 +163,11 @@ void regsaveAll(Program& p, int slot) {
     refreshPrevState(p, QStringLiteral("regsaveAll"));
 }
 
+void offerSave(Program& p, int slot, const QString& question) {
+    if (p.messages.ask(MsgType::Confirmation, question, {Button::Yes, Button::No}) == Button::Yes)
+        regsaveAll(p, slot);
+}
+
 void closePreview(Program& p, int slot) {
     PictureList& pics = p.pics(slot);
     pics.seriesPos = 0;

@@ -12,6 +12,8 @@ void regloadClick(Program& p, int slot);
 // Asks which pictures, the name and the file, and writes the slot's preview file; may close the
 // preview instead when the user declines.
 void regsaveAll(Program& p, int slot);
+// Asks a yes/no question about the slot's unsaved changes; Ja saves the preview.
+void offerSave(Program& p, int slot, const QString& question);
 // Empties the slot's preview: lists, name, file path, counters, keys; hides its windows.
 void closePreview(Program& p, int slot);
 // After saving: offers the saved file as the standard preview (asks when `ask` is set).
