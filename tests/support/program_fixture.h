@@ -38,11 +38,12 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Starts the program in d:\run, up to and including its deferred initialisation.
-    void start() {
+    // Starts the program in d:\run, up to and including its deferred initialisation. A
+    // program that is not scripted runs its own timers and decodes on its worker pool.
+    void start(bool scripted = true) {
         drives.map('d', dir.path());
         QDir().mkpath(host("run"));
-        program = std::make_unique<Program>(drives, desktop, QStringLiteral("d:\\run"), true);
+        program = std::make_unique<Program>(drives, desktop, QStringLiteral("d:\\run"), scripted);
         program->startUp();
         for (int i = 0; i < 20 && program->state.initPending; ++i)
             program->foto().auxTick();

@@ -6,6 +6,9 @@
 #include "imaging/jpeg_encoder.h"
 #include "imaging/synthetic.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 using namespace zv;
 
 namespace {
@@ -115,4 +118,43 @@ TEST_F(Engine, ClosingAChangedPreviewWindowAsksBeforeDroppingTheChanges) {
     program->simg(1).show();
     program->simg(1).close();
     EXPECT_TRUE(QFile::exists(host("run/gerettet.frg")));
+}
+
+// With its own timers the program decodes thumbnails on the pool ahead of the cursor; the
+// result must be the same grid as when every picture is decoded on the spot.
+struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {};
+
+TEST_F(EngineOnItsOwnTimers, BuildsTheWholeGridFromThePool) {
+    start(false);
+    QDir().mkpath(host("p"));
+    for (int i = 0; i < 30; ++i) {
+        QString error;
+        const QImage image = imaging::makePhotoLikeImage(i % 3 ? 800 : 600, i % 3 ? 600 : 800, i);
+        ASSERT_TRUE(imaging::writeJpegFile(host(QString("p/%1.jpg").arg(i)), image, {}, &error));
+    }
+    Program& p = *program;
+    AppState& st = p.state;
+    st.curPrev = 1;
+    st.slot(1).inUse = true;
+    st.showPreview(1) = true;
+    st.seriesStarted = true;
+    PictureList& pics = p.pics(1);
+    for (int i = 0; i < 30; ++i)
+        pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);
+    pics.previewName = "Pool";
+    pics.pending = pics.seriesPos = pics.seriesEnd = pics.buildMode = 1;
+    desktop.queueButton(Button::Ok);
+    p.foto().startAux();
+    QElapsedTimer t;
+    t.start();
+    while (buildPending(p) && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(buildPending(p));
+    EXPECT_EQ(pics.acceptedCount, 30);
+    for (int k = 1; k <= 30; ++k) {
+        const QSize expected = (k - 1) % 3 ? QSize(62, 52) : QSize(52, 62);
+        EXPECT_EQ(pics.thumb(k).image.size(), expected) << "thumbnail " << k;
+        EXPECT_EQ(pics.thumb(k).regString, pics.shownAt(k - 1));
+    }
+    EXPECT_TRUE(transcript().contains("Vorschau 1 erzeugt: 30 Foto(s)"));
 }
