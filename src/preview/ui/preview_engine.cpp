@@ -195,7 +195,8 @@ void startPreview(Program& p, int slot) {
             // would otherwise be dropped from the preview and lost at the next save.
             const QString raw =
                 st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
-            if (!raw.contains(QLatin1Char('%')) && !p.fs.fileExists(raw))
+            // (A line without a picture path is no picture at all and is passed over quietly.)
+            if (!raw.isEmpty() && !raw.contains(QLatin1Char('%')) && !p.fs.fileExists(raw))
                 p.messages.reportError(QStringLiteral("startPreview"),
                                        QStringLiteral("File \"%1\" existiert nicht").arg(raw));
             wanted = false;
