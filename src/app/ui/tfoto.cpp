@@ -320,6 +320,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     }
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
+    showFilterPanel(ctx.frgMode, ctx.showOnly);
     if (!ctx.frgMode && !ctx.showOnly)
         prevListBox_->clear();
     showFileBox(program_, slot, quiet);
@@ -529,6 +530,63 @@ void TFoto::setModeLabels(bool frgMode, bool showOnly) {
         mode = showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
     showFilterMode_->setText(mode);
     showFilterMode_->setColours(showFilterMode_->background(), colour);
+}
+
+void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
+    // The display modes filter (key filter, level filter, second key); the edit modes register
+    // (store, registration level). The picture display mode needs neither.
+    auto named = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
+    const int height = showOnly ? (frgMode ? 50 : 0) : 25;
+    for (QWidget* w : {named("keyfilterlab"), static_cast<QWidget*>(shwkeybox_),
+                       named("levelfilterlab"), static_cast<QWidget*>(shwlevelbox_),
+                       static_cast<QWidget*>(and1label_), static_cast<QWidget*>(andkeybox_)})
+        w->setVisible(showOnly && height > 0);
+    for (QWidget* w : {named("reglevellab"), static_cast<QWidget*>(rglevelbox_),
+                       static_cast<QWidget*>(takelabel_)})
+        w->setVisible(!showOnly);
+    QPalette pool = keyselectbox_->palette();
+    pool.setColor(QPalette::Base, showOnly ? QColor(0, 255, 0) : QColor(255, 255, 0));
+    pool.setColor(QPalette::Button, pool.color(QPalette::Base));
+    keyselectbox_->setPalette(pool);
+    // The row's places follow the panel's width: the key pool and its "keys" label at the
+    // right, the level filter (display) or the registration level (edit) before them.
+    QWidget* keysLabel = named("regkeylab");
+    const int w = filterPanel_->width();
+    const int poolWidth = 100;
+    const int keysWidth = 28;
+    keyselectbox_->resize(poolWidth, keyselectbox_->height());
+    keysLabel->resize(keysWidth, keysLabel->height());
+    if (showOnly) {
+        const int x = w - poolWidth - keysWidth - 4;
+        QWidget* levelLabel = named("levelfilterlab");
+        shwlevelbox_->move(w - shwlevelbox_->width() - 4, 2);
+        levelLabel->move(x, 4);
+        QWidget* keyFilterLabel = named("keyfilterlab");
+        const int boxWidth = x - keyFilterLabel->width() - 6;
+        shwkeybox_->setGeometry(keyFilterLabel->width() + 4, 2, boxWidth, shwkeybox_->height());
+        andkeybox_->setGeometry(keyFilterLabel->width() + 4, 25, boxWidth, andkeybox_->height());
+        keysLabel->move(x, 28);
+        keyselectbox_->move(x + keysWidth + 2, 25);
+    } else {
+        takelabel_->setGeometry(3, 4, 120, takelabel_->height());
+        QWidget* levelLabel = named("reglevellab");
+        levelLabel->adjustSize();
+        levelLabel->move(takelabel_->x() + 120 + 10, 4);
+        rglevelbox_->move(levelLabel->x() + levelLabel->width() + 4, 2);
+        keysLabel->move(w - poolWidth - keysWidth - 6, 4);
+        keyselectbox_->move(keysLabel->x() + keysWidth + 2, 2);
+    }
+    keysLabel->setVisible(height > 0);
+    filterPanel_->setFixedHeight(height);
+    filterPanel_->setVisible(height > 0);
+    // Search panel (date + filter), then the data and count panels, one pixel apart.
+    QWidget* search = filterPanel_->parentWidget();
+    search->resize(search->width(), 77 + height);
+    dataPanel_->move(0, search->height() + 1);
+    QWidget* count = findChild<QWidget*>(QStringLiteral("CountPanel"));
+    count->move(0, dataPanel_->y() + dataPanel_->height() + 1);
+    filePanel_->setMinimumHeight(count->y() + count->height());
+    filePanel_->setMaximumHeight(filePanel_->minimumHeight());
 }
 
 bool TFoto::labelsShowFrgMode() const {

@@ -143,6 +143,8 @@ private:
     // The file box listing of the slot's mode, re-read (right button on a mode label).
     void rereadFileBox();
     void setModeLabels(bool frgMode, bool showOnly);
+    // The filter panel's controls and height for a slot's modes, and the panels below it.
+    void showFilterPanel(bool frgMode, bool showOnly);
     bool labelsShowFrgMode() const;
     bool labelsShowDisplayFamily() const;
     QMenu* prevPopupMenu_ = nullptr;

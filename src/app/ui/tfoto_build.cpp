@@ -376,9 +376,11 @@ void TFoto::buildRuntimeCombos() {
     // registration key box appear with the first preview refresh.
     for (QComboBox* c : {shwkeybox_, andkeybox_, rglevelbox_, shwlevelbox_})
         c->show();
+    // The templates only lend their properties; they must not show where a run-time box is
+    // hidden by the mode.
     for (QComboBox* tpl : {tplKeyselectbox_, tplShwkeybox_, tplAndkeybox_, tplRgKeybox_,
                            tplPicfilepathbox_, tplRglevelbox_, tplShwlevelbox_})
-        tpl->lower();
+        tpl->hide();
 }
 
 } // namespace zv
