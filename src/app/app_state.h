@@ -114,6 +114,11 @@ public:
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;
 
+    // The filter's joins: AND key box in use; date and level criteria AND-joined (else OR).
+    bool andActive = false;
+    bool dateAnd = true;
+    bool levelAnd = true;
+
     // Active row of the date panel: 0 registration, 1 end, 2 start of the date filter.
     int dateMode = 0;
 

@@ -445,6 +445,16 @@ bool ScenarioRunner::key(const QString& name, const QString& text, bool keycode,
 }
 
 bool ScenarioRunner::select(const QString& name, const QStringList& indexes, QString* error) {
+    // A combo box's list: its item becomes the current one.
+    if (auto* combo = qobject_cast<QComboBox*>(findWidget(name))) {
+        const int i = indexes.value(0).toInt();
+        if (indexes.size() != 1 || i < 0 || i >= combo->count()) {
+            *error = QStringLiteral("%1 has no item %2").arg(name, indexes.join(u' '));
+            return false;
+        }
+        combo->setCurrentIndex(i);
+        return true;
+    }
     auto* view = qobject_cast<QAbstractItemView*>(findWidget(name));
     if (!view || !view->model()) {
         *error = QStringLiteral("%1 is no list box").arg(name);

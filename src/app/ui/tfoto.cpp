@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 
@@ -113,6 +114,8 @@ TFoto::TFoto(Program& program)
     buildRuntimeCombos();
     buildPrevPopupMenu();
     fileBox_->viewport()->installEventFilter(this);
+    shwkeybox_->lineEdit()->installEventFilter(this);
+    andkeybox_->lineEdit()->installEventFilter(this);
     for (QComboBox* box : {rglevelbox_, shwlevelbox_})
         for (int level = 1; level <= 5; ++level)
             box->addItem(QString::number(level));
@@ -318,14 +321,86 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
         ctx.frgMode = labelsShowFrgMode();
         ctx.showOnly = labelsShowDisplayFamily();
     }
+    // The filter's joins start afresh with every mode change.
+    state_.andActive = false;
+    state_.dateAnd = true;
+    state_.levelAnd = true;
+    colourFilterLabels();
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
     showFilterPanel(ctx.frgMode, ctx.showOnly);
+    showDateAreaColours(ctx.frgMode, ctx.showOnly);
     if (!ctx.frgMode && !ctx.showOnly)
         prevListBox_->clear();
     showFileBox(program_, slot, quiet);
     layoutWidth();
     showingModes_ = false;
+}
+
+void TFoto::showDateAreaColours(bool frgMode, bool showOnly) {
+    const QColor silver(192, 192, 192);
+    auto paint = [](QComboBox* box, const QColor& c) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, c);
+        box->setPalette(pal);
+    };
+    const QColor range = frgMode && showOnly ? QColor(0, 255, 255) : silver;
+    for (QComboBox* box : rangeBoxes_)
+        paint(box, range);
+    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
+        paint(box, showOnly ? silver : QColor(255, 255, 0));
+    datefilterlab_->setText(frgMode && showOnly ? QStringLiteral("DatumFilter")
+                                                : QStringLiteral("Datum"));
+    state_.dateMode = showOnly ? 2 : 0;
+}
+
+bool TFoto::rangeInUse() const {
+    const QColor silver(192, 192, 192);
+    return rangeBoxes_[0]->palette().color(QPalette::Base) != silver &&
+           rangeBoxes_[3]->palette().color(QPalette::Base) != silver;
+}
+
+void TFoto::colourFilterLabels() {
+    const QColor teal(0, 128, 128);
+    const QColor red(255, 0, 0);
+    and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
+    datefilterlab_->setColours(datefilterlab_->background(), state_.dateAnd ? teal : red);
+    ClickLabel* level = findChild<ClickLabel*>(QStringLiteral("levelfilterlab"));
+    level->setColours(level->background(), state_.levelAnd ? teal : red);
+}
+
+void TFoto::keyfilterlabMouseUp(Qt::MouseButton) {
+    shwkeybox_->setCurrentIndex(-1);
+    shwkeybox_->setEditText(QString());
+}
+
+void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible)
+        return;
+    if (b == Qt::LeftButton) {
+        state_.levelAnd = !state_.levelAnd;
+        colourFilterLabels();
+    } else if (b == Qt::RightButton) {
+        shwlevelbox_->setCurrentIndex(shwlevelbox_->findText(QString()));
+    }
+}
+
+void TFoto::and1labelMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible)
+        return;
+    if (b == Qt::LeftButton) {
+        state_.andActive = !state_.andActive;
+        colourFilterLabels();
+    } else if (b == Qt::RightButton) {
+        andkeybox_->setEditText(QString());
+    }
+}
+
+void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible || b != Qt::LeftButton)
+        return;
+    state_.dateAnd = !state_.dateAnd;
+    colourFilterLabels();
 }
 
 QColor TFoto::andColour() const {
@@ -489,6 +564,14 @@ void TFoto::showEvent(QShowEvent* event) {
 }
 
 bool TFoto::eventFilter(QObject* watched, QEvent* event) {
+    // A double click empties a key filter box.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QComboBox* box : {shwkeybox_, andkeybox_})
+            if (watched == box->lineEdit()) {
+                box->setEditText(QString());
+                return true;
+            }
+    }
     if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (fileBoxReleases_++ == 0)

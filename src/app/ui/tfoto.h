@@ -67,6 +67,14 @@ public:
     QColor andColour() const;
     // The start (false) or end (true) row of the date filter as one date text.
     QString rangeDate(bool hi) const;
+    // The date range rows take part in filtering (their boxes are not greyed).
+    bool rangeInUse() const;
+    // Filter panel labels.
+    void keyfilterlabMouseUp(Qt::MouseButton b);
+    void levelfilterlabMouseUp(Qt::MouseButton b);
+    void and1labelMouseUp(Qt::MouseButton b);
+    void datefilterlabMouseUp(Qt::MouseButton b);
+    void colourFilterLabels();
     void showCountText(const QString& caption);
     void clearRegistrationDate();
     bool miniLabWhite() const;
@@ -110,6 +118,7 @@ public:
     bool prevStateRefreshing = false;
 
 protected:
+    void showDateAreaColours(bool frgMode, bool showOnly);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -311,6 +311,14 @@ void TFoto::buildPrevPopupMenu() {
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
     connect(stoplab_, &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
+    auto filterLabel = [this](const char* name, void (TFoto::*handler)(Qt::MouseButton)) {
+        connect(findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
+                [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
+    };
+    filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
+    filterLabel("levelfilterlab", &TFoto::levelfilterlabMouseUp);
+    filterLabel("and1label", &TFoto::and1labelMouseUp);
+    filterLabel("datefilterlab", &TFoto::datefilterlabMouseUp);
     connect(adminlabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { adminlabelMouseUp(b); });
     connect(showFilterMode_, &ClickLabel::mouseUp, this,

@@ -4,10 +4,12 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
+#include "preview/filter.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -75,9 +77,31 @@ bool filterRegString(Program& p, const QString& line) {
     decompose_regstring(p, line);
     if (st.stopFlag)
         return false;
-    // Keys, date range and level criteria act only in the filtering mode; they come with
-    // the filter panel.
-    return true;
+    TFoto& f = p.foto();
+    PreviewContext& ctx = st.slot(st.curPrev);
+    FilterInput in;
+    in.filtering = ctx.frgMode && ctx.showOnly;
+    in.keyFilter = f.shwkeybox()->currentText();
+    if (st.filterKeys.isEmpty()) {
+        // Parsed once per loading step, so that edits of the boxes count from the next step.
+        st.filterKeys = parseFilterKeys(in.keyFilter);
+        st.andKeys = st.andActive ? parseFilterKeys(f.andkeybox()->currentText()) : QStringList();
+        ctx.filterKey = in.keyFilter;
+        ctx.andKey = f.andkeybox()->currentText();
+        ctx.andColor = f.andColour().rgb();
+    }
+    in.keys = st.filterKeys;
+    in.andKeys = st.andKeys;
+    in.rangeActive = f.rangeInUse();
+    in.loDate = f.rangeDate(false);
+    in.hiDate = f.rangeDate(true);
+    in.levelFilter = f.shwlevelbox()->currentText();
+    in.dateAnd = st.dateAnd;
+    in.levelAnd = st.levelAnd;
+    in.lineKeys = st.curKeys;
+    in.lineDate = st.curDate;
+    in.lineLevel = st.curLevel;
+    return passesFilter(in, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
 }
 
 void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
