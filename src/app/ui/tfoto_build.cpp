@@ -4,6 +4,7 @@
 #include "app/ui/tfoto.h"
 
 #include "preview/ui/preview_commands.h"
+#include "registration/ui/register.h"
 #include "windows/slideshow.h"
 
 #include <QMenu>
@@ -235,6 +236,7 @@ void TFoto::buildPanels() {
     tplRglevelbox_ = combo(QStringLiteral("rglevelbox"), filterPanel_, {181, 2, 45, 21}, false);
     takelabel_ = label(QStringLiteral("takelabel"), QStringLiteral("speichern"), filterPanel_,
                        {3, 4, 120, 16});
+    takelabel_->setColours(kGrey, Qt::white);
     label(QStringLiteral("regkeylab"), QStringLiteral("keys"), filterPanel_, {210, 28, 30, 16});
     tplKeyselectbox_ =
         combo(QStringLiteral("keyselectbox"), filterPanel_, {242, 25, 123, 21}, false);
@@ -316,6 +318,10 @@ void TFoto::buildPrevPopupMenu() {
                 [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
     };
     filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
+    connect(takelabel_, &ClickLabel::mouseUp, this,
+            [this](Qt::MouseButton b) { takelabelMouseUp(program_, b); });
+    connect(findChild<ClickLabel*>(QStringLiteral("reglevellab")), &ClickLabel::mouseUp, this,
+            [this] { reglevellabMouseUp(program_); });
     filterLabel("levelfilterlab", &TFoto::levelfilterlabMouseUp);
     filterLabel("and1label", &TFoto::and1labelMouseUp);
     filterLabel("datefilterlab", &TFoto::datefilterlabMouseUp);
