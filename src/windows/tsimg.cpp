@@ -6,6 +6,7 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
+#include "preview/ui/date_controls.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "windows/thumb_actions.h"
@@ -212,6 +213,8 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (!(ctx.frgMode && line == st.curRegString))
         decompose_regstring(program_, line);
+    if (ctx.frgMode)
+        trackDateRange(program_, st.curDate, pics.positionCounter < 2);
     ImageCreate(pics.positionCounter, slot);
     const QString path = st.curPicPath;
     if (!st.showPreview(slot))

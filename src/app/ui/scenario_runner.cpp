@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTextStream>
 #include <iostream>
 
@@ -445,6 +446,15 @@ bool ScenarioRunner::key(const QString& name, const QString& text, bool keycode,
 }
 
 bool ScenarioRunner::select(const QString& name, const QStringList& indexes, QString* error) {
+    // An up-down takes the number as its position, as if it had been stepped there.
+    if (auto* spin = qobject_cast<QSpinBox*>(findWidget(name))) {
+        if (indexes.size() != 1) {
+            *error = QStringLiteral("%1 takes one position").arg(name);
+            return false;
+        }
+        program_->boundary.run([&] { spin->setValue(indexes[0].toInt()); });
+        return true;
+    }
     // A combo box's list: its item becomes the current one.
     if (auto* combo = qobject_cast<QComboBox*>(findWidget(name))) {
         const int i = indexes.value(0).toInt();

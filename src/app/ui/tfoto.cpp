@@ -145,9 +145,12 @@ void TFoto::auxTick() {
 }
 
 void TFoto::initFun() {
-    upDownYear_->setValue(2000);
-    upDownMonth_->setValue(6);
-    upDownDay_->setValue(15);
+    {
+        const QSignalBlocker y(upDownYear_), m(upDownMonth_), d(upDownDay_);
+        upDownYear_->setValue(2000);
+        upDownMonth_->setValue(6);
+        upDownDay_->setValue(15);
+    }
     for (int i = 1; i <= state_.anzPrev; ++i)
         for (QComboBox* box : {keyselectbox_, shwkeybox_, pathBox(i), rgKeybox_, andkeybox_,
                                shwlevelbox_, rglevelbox_})
@@ -352,6 +355,16 @@ void TFoto::showDateAreaColours(bool frgMode, bool showOnly) {
     datefilterlab_->setText(frgMode && showOnly ? QStringLiteral("DatumFilter")
                                                 : QStringLiteral("Datum"));
     state_.dateMode = showOnly ? 2 : 0;
+}
+
+std::array<QComboBox*, 3> TFoto::rangeRow(bool hi) const {
+    const size_t base = hi ? 3 : 0;
+    return {rangeBoxes_[base], rangeBoxes_[base + 1], rangeBoxes_[base + 2]};
+}
+
+ClickLabel* TFoto::dateLabel(int row) const {
+    static const char* const names[3] = {"showregdatelab", "showhidatelab", "showlwdatelab"};
+    return findChild<ClickLabel*>(QLatin1String(names[checkedIndex(row, 0, 2, "date row")]));
 }
 
 bool TFoto::rangeInUse() const {

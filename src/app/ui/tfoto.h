@@ -69,6 +69,9 @@ public:
     QString rangeDate(bool hi) const;
     // The date range rows take part in filtering (their boxes are not greyed).
     bool rangeInUse() const;
+    // The boxes of the end (hi) or start row, and the labels of the rows (0 reg, 1 end, 2 start).
+    std::array<QComboBox*, 3> rangeRow(bool hi) const;
+    ClickLabel* dateLabel(int row) const;
     // Filter panel labels.
     void keyfilterlabMouseUp(Qt::MouseButton b);
     void levelfilterlabMouseUp(Qt::MouseButton b);

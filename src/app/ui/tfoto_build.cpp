@@ -3,6 +3,7 @@
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 
+#include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
@@ -318,6 +319,21 @@ void TFoto::buildPrevPopupMenu() {
                 [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
     };
     filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
+    using DateLabel = void (*)(Program&, Qt::MouseButton, Qt::KeyboardModifiers);
+    const std::pair<const char*, DateLabel> dateLabels[3] = {
+        {"showregdatelab", showregdatelabMouseUp},
+        {"showhidatelab", showhidatelabMouseUp},
+        {"showlwdatelab", showlwdatelabMouseUp}};
+    for (const auto& [name, handler] : dateLabels)
+        connect(
+            findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
+            [this, h = handler](Qt::MouseButton b, Qt::KeyboardModifiers m) { h(program_, b, m); });
+    connect(upDownYear_, &QSpinBox::valueChanged, this,
+            [this](int v) { upDownClick(program_, DatePart::Year, v); });
+    connect(upDownMonth_, &QSpinBox::valueChanged, this,
+            [this](int v) { upDownClick(program_, DatePart::Month, v); });
+    connect(upDownDay_, &QSpinBox::valueChanged, this,
+            [this](int v) { upDownClick(program_, DatePart::Day, v); });
     connect(takelabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { takelabelMouseUp(program_, b); });
     connect(findChild<ClickLabel*>(QStringLiteral("reglevellab")), &ClickLabel::mouseUp, this,

@@ -1,0 +1,258 @@
+#include "preview/ui/date_controls.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/regstring_controls.h"
+
+#include <QSignalBlocker>
+
+namespace zv {
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kTeal(0, 128, 128);
+const QColor kSilver(192, 192, 192);
+const QColor kGrey(128, 128, 128);
+const QColor kYellow(255, 255, 0);
+
+// The boxes of a row (0 registration, 1 end, 2 start): year, month, day.
+std::array<QComboBox*, 3> rowBoxes(Program& p, int row) {
+    TFoto& f = p.foto();
+    if (row == 0)
+        return {f.regyearbox(), f.regmonthbox(), f.regdaybox()};
+    return f.rangeRow(row == 1);
+}
+
+QString rowText(Program& p, int row) {
+    const auto boxes = rowBoxes(p, row);
+    return boxes[0]->currentText() + boxes[1]->currentText() + boxes[2]->currentText();
+}
+
+// Remembers what a row shows: the registration date, or the slot's filter bounds.
+void storeRow(Program& p, int row) {
+    AppState& st = p.state;
+    PreviewContext& ctx = st.slot(st.curPrev);
+    const QString text = rowText(p, row);
+    if (row == 0) {
+        st.lastRegDate = text;
+        ctx.regDate = text;
+    } else if (row == 1) {
+        ctx.hiDate = text;
+    } else {
+        ctx.loDate = text;
+    }
+}
+
+void setBox(QComboBox* box, const QString& text) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(text);
+    box->setCurrentIndex(0);
+    box->setEditText(text);
+}
+
+void moveUpDowns(Program& p, int row) {
+    TFoto& f = p.foto();
+    const auto boxes = rowBoxes(p, row);
+    auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
+    const QSignalBlocker y(f.upDownYear()), m(f.upDownMonth()), d(f.upDownDay());
+    f.upDownYear()->setValue(yearPosition(boxes[0]->currentText(), toInt));
+    f.upDownMonth()->setValue(monthPosition(boxes[1]->currentText()));
+    f.upDownDay()->setValue(dayPosition(boxes[2]->currentText(), toInt));
+}
+
+void paintRow(Program& p, int row, const QColor& background, const QColor& font) {
+    for (QComboBox* box : rowBoxes(p, row)) {
+        QPalette pal = box->palette();
+        if (background.isValid())
+            pal.setColor(QPalette::Base, background);
+        pal.setColor(QPalette::Text, font);
+        box->setPalette(pal);
+    }
+}
+
+} // namespace
+
+QString todayText(Program& p) {
+    const QDate d = p.desktop.today();
+    return QString::number(d.year()) + monthNames().value(d.month() - 1) +
+           QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+void upDownClick(Program& p, DatePart part, int position) {
+    AppState& st = p.state;
+    static const char* const procs[3] = {"UpDownYearClick", "UpDownMonthClick", "UpDownDayClick"};
+    static const char* const words[3][3] = {
+        {"Jahreswert (", "Monatswert (", "Tageswert ("},
+        {"Jahres-Endwert (", "Monats-Endwert (", "Tages-Endwert ("},
+        {"Jahres-Anfangswert (", "Monats-Anfangswert (", "Tages-Anfangswert ("}};
+    const int i = int(part);
+    const int mode = st.dateMode;
+    if (mode < 0 || mode > 2) {
+        p.messages.reportError(QLatin1String(procs[i]),
+                               QString::fromUtf8(words[0][i]) + QStringLiteral("0) falsch"));
+        st.lastDatePositions[size_t(i)] = 0;
+        return;
+    }
+    int lo = 1;
+    int hi = 31;
+    if (part == DatePart::Year) {
+        lo = mode == 0 ? 1901 : 1900;
+        hi = mode == 0 ? 2049 : 2050;
+    } else if (part == DatePart::Month) {
+        lo = 0;
+        hi = 11;
+    }
+    if (position < lo || position > hi) {
+        p.messages.reportError(QLatin1String(procs[i]),
+                               QString::fromUtf8(words[mode][i]) +
+                                   QStringLiteral("%1) außerhalb Grenzen").arg(position));
+        st.lastDatePositions[size_t(i)] = 0;
+        return;
+    }
+    QComboBox* box = rowBoxes(p, mode)[size_t(i)];
+    if (part == DatePart::Year)
+        setBox(box, QString::number(position));
+    else if (part == DatePart::Month)
+        setBox(box, monthNames().value(position));
+    else
+        setBox(box, QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0')));
+    storeRow(p, mode);
+    st.lastDatePositions[size_t(i)] = position;
+}
+
+void setDateRow(Program& p, int row, const QString& dateText) {
+    const auto boxes = rowBoxes(p, row);
+    setBox(boxes[0], dateText.left(4));
+    setBox(boxes[1], dateText.mid(4, 3));
+    setBox(boxes[2], dateText.mid(7, 2));
+    storeRow(p, row);
+    if (!dateText.isEmpty())
+        moveUpDowns(p, row);
+}
+
+namespace {
+
+void clearRow(Program& p, int row) {
+    for (QComboBox* box : rowBoxes(p, row))
+        setBox(box, QString());
+    storeRow(p, row);
+}
+
+// The range labels act only in the filtering mode; the registration label only in the edit
+// family.
+void rangeLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    AppState& st = p.state;
+    const PreviewContext& ctx = st.slot(st.curPrev);
+    if (st.renameVisible || !(ctx.frgMode && ctx.showOnly))
+        return;
+    if (b == Qt::LeftButton && m == Qt::ControlModifier) {
+        st.dateMode = row;
+        datecolors(p);
+        const QSignalBlocker block(p.foto().upDownDay());
+        auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
+        p.foto().upDownDay()->setValue(dayPosition(rowBoxes(p, row)[2]->currentText(), toInt));
+    } else if (b == Qt::LeftButton) {
+        setDateRow(p, row, todayText(p));
+    } else if (b == Qt::RightButton && m == Qt::AltModifier) {
+        clearRow(p, row);
+    } else if (b == Qt::RightButton) {
+        setDateRow(p, row, st.lastRegDate);
+    }
+}
+
+} // namespace
+
+void showregdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    AppState& st = p.state;
+    if (st.renameVisible || st.slot(st.curPrev).showOnly)
+        return;
+    if (b == Qt::LeftButton && m == Qt::ControlModifier) {
+        st.dateMode = 0;
+        datecolors(p);
+        const QSignalBlocker block(p.foto().upDownDay());
+        auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
+        p.foto().upDownDay()->setValue(dayPosition(p.foto().regdaybox()->currentText(), toInt));
+    } else if (b == Qt::LeftButton) {
+        setDateRow(p, 0, todayText(p));
+    } else if (b == Qt::RightButton && m == Qt::AltModifier) {
+        clearRow(p, 0);
+        const QSignalBlocker block(p.foto().upDownDay());
+        p.foto().upDownDay()->setValue(0);
+    } else if (b == Qt::RightButton) {
+        setDateRow(p, 0, st.lastRegDate);
+    }
+}
+
+void showhidatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    rangeLabel(p, 1, b, m);
+}
+
+void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    rangeLabel(p, 2, b, m);
+}
+
+void datecolors(Program& p) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    ClickLabel* reg = f.dateLabel(0);
+    ClickLabel* end = f.dateLabel(1);
+    ClickLabel* start = f.dateLabel(2);
+    auto alternate = [](ClickLabel* l) {
+        l->setColours(l->background(), l->fontColour() == kRed ? kTeal : kRed);
+    };
+    auto colour = [](ClickLabel* l, const QColor& c) { l->setColours(l->background(), c); };
+    switch (st.dateMode) {
+    case 0:
+        alternate(reg);
+        colour(start, kSilver);
+        colour(end, kSilver);
+        paintRow(p, 1, QColor(), kGrey);
+        paintRow(p, 2, QColor(), kGrey);
+        paintRow(p, 0, kYellow, Qt::black);
+        break;
+    case 1:
+        colour(reg, kSilver);
+        colour(start, kTeal);
+        alternate(end);
+        paintRow(p, 1, QColor(), Qt::black);
+        paintRow(p, 2, QColor(), kGrey);
+        paintRow(p, 0, kSilver, kGrey);
+        break;
+    case 2:
+        colour(reg, kSilver);
+        colour(end, kTeal);
+        alternate(start);
+        paintRow(p, 2, QColor(), Qt::black);
+        paintRow(p, 1, QColor(), kGrey);
+        paintRow(p, 0, kSilver, kGrey);
+        break;
+    default:
+        p.messages.reportError(QStringLiteral("datecolors"),
+                               QStringLiteral("Date Selection Error"));
+        break;
+    }
+}
+
+void trackDateRange(Program& p, const QString& dateText, bool firstPicture) {
+    AppState& st = p.state;
+    const PreviewContext& ctx = st.slot(st.curPrev);
+    if (!ctx.frgMode)
+        return;
+    if (firstPicture && !ctx.showOnly) {
+        clearRow(p, 1);
+        clearRow(p, 2);
+    }
+    const int c = DateVal(p, dateText);
+    int l = DateVal(p, rowText(p, 2));
+    const int h = DateVal(p, rowText(p, 1));
+    if ((c < l || l == 0) && l <= h && !ctx.showOnly)
+        setDateRow(p, 2, dateText);
+    l = DateVal(p, rowText(p, 2));
+    if (c > h && (l < c || h == 0) && !ctx.showOnly)
+        setDateRow(p, 1, dateText);
+}
+
+} // namespace zv
