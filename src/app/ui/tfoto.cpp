@@ -7,6 +7,7 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "catalogue/ui/preview_files.h"
+#include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
@@ -116,6 +117,7 @@ TFoto::TFoto(Program& program)
     fileBox_->viewport()->installEventFilter(this);
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
+    rgKeybox_->lineEdit()->installEventFilter(this);
     for (QComboBox* box : {rglevelbox_, shwlevelbox_})
         for (int level = 1; level <= 5; ++level)
             box->addItem(QString::number(level));
@@ -577,7 +579,11 @@ void TFoto::showEvent(QShowEvent* event) {
 }
 
 bool TFoto::eventFilter(QObject* watched, QEvent* event) {
-    // A double click empties a key filter box.
+    // A double click empties a key filter box, and the keys history of the key box.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == rgKeybox_->lineEdit()) {
+        clearKeysHistory(program_);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (QComboBox* box : {shwkeybox_, andkeybox_})
             if (watched == box->lineEdit()) {

@@ -3,11 +3,13 @@
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 
+#include "catalogue/ui/key_menu.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -91,10 +93,18 @@ void TFoto::buildMenu() {
     connect(add(fileDaten, QStringLiteral("FRGUebersichtsFileeditieren1"),
                 QStringLiteral("FRG-ÜbersichtsFile editieren")),
             &QAction::triggered, this, [this] { editOverviewFileClick(); });
-    add(fileDaten, QStringLiteral("KeyFileeditieren1"), QStringLiteral("Key-File editieren"));
-    add(fileDaten, QStringLiteral("SaveKeystoFile1"), QStringLiteral("Keys in File abspeichern"));
-    add(fileDaten, QStringLiteral("LoadKeysfromFile1"), QStringLiteral("Keys von File laden"));
-    add(fileDaten, QStringLiteral("AddKeysfromFile1"), QStringLiteral("Keys von File hinzufügen"));
+    connect(
+        add(fileDaten, QStringLiteral("KeyFileeditieren1"), QStringLiteral("Key-File editieren")),
+        &QAction::triggered, this, [this] { editKeyFile(program_); });
+    connect(add(fileDaten, QStringLiteral("SaveKeystoFile1"),
+                QStringLiteral("Keys in File abspeichern")),
+            &QAction::triggered, this, [this] { saveKeysMenu(program_); });
+    connect(
+        add(fileDaten, QStringLiteral("LoadKeysfromFile1"), QStringLiteral("Keys von File laden")),
+        &QAction::triggered, this, [this] { loadKeyFile(program_, true); });
+    connect(add(fileDaten, QStringLiteral("AddKeysfromFile1"),
+                QStringLiteral("Keys von File hinzufügen")),
+            &QAction::triggered, this, [this] { loadKeyFile(program_, false); });
 
     QMenu* optionen = menuBar()->addMenu(QStringLiteral("Optionen   "));
     optionen->setObjectName(QStringLiteral("Optionen1"));
@@ -319,6 +329,21 @@ void TFoto::buildPrevPopupMenu() {
                 [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
     };
     filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
+    QMenu* keyMenu = buildKeyMenu(program_, this);
+    connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
+            [this, keyMenu](Qt::MouseButton b) {
+                if (b == Qt::LeftButton)
+                    regkeylabMouseUp(program_, keyMenu);
+            });
+    // The entry shown in the pool box is the selected key; a click with Ctrl also inserts it.
+    connect(keyselectbox_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            state_.keyPool.select(keyselectbox_->itemText(i));
+    });
+    connect(keyselectbox_, &QComboBox::activated, this, [this](int i) {
+        keyselectboxClick(program_, keyselectbox_->itemText(i),
+                          QApplication::keyboardModifiers() == Qt::ControlModifier);
+    });
     using DateLabel = void (*)(Program&, Qt::MouseButton, Qt::KeyboardModifiers);
     const std::pair<const char*, DateLabel> dateLabels[3] = {
         {"showregdatelab", showregdatelabMouseUp},

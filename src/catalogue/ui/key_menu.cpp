@@ -1,0 +1,221 @@
+#include "catalogue/ui/key_menu.h"
+
+#include "app/paths.h"
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/key_text.h"
+#include "catalogue/ui/preview_files.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "platform/logical_path.h"
+#include "platform/text_file.h"
+
+#include <QMenu>
+
+namespace zv {
+
+namespace {
+
+// Where keys go: a key filter in the filtering mode, else the current picture's keys.
+QComboBox* targetBox(Program& p) {
+    AppState& st = p.state;
+    const PreviewContext& ctx = st.slot(st.curPrev);
+    TFoto& f = p.foto();
+    if (ctx.frgMode && ctx.showOnly)
+        return st.andActive ? f.andkeybox() : f.shwkeybox();
+    return f.rgKeybox();
+}
+
+// The key occurs in the target box or in a line of the current preview.
+bool keyInUse(Program& p, const QString& key) {
+    if (key.isEmpty())
+        return false;
+    if (containsKey(targetBox(p)->currentText(), key))
+        return true;
+    const int s = p.state.curPrev;
+    if (s < 1)
+        return false;
+    const QString pattern = QLatin1Char(':') + key + QLatin1Char(':');
+    for (const QString& line : p.pics(s).shownLines())
+        if (line.contains(pattern))
+            return true;
+    return false;
+}
+
+void insertInto(Program& p, const QString& key, bool showInHistory) {
+    QComboBox* box = targetBox(p);
+    const QString text = box->currentText();
+    if (key.isEmpty() || containsKey(text, key))
+        return;
+    box->setEditText(insertKey(text, key));
+    if (showInHistory && box == p.foto().rgKeybox())
+        showKeysText(p, box->currentText());
+}
+
+void removeFrom(Program& p, QComboBox* box, const QString& key) {
+    box->setEditText(removeKey(box->currentText(), key));
+}
+
+void deleteFromPool(Program& p, const QString& key) {
+    p.state.keyPool.remove(key);
+    refreshPoolBox(p);
+}
+
+// Asks for a key; it joins the pool and, with insert set, goes into the target box.
+QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
+    AppState& st = p.state;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto key = p.desktop.inputBox(QStringLiteral("query"), prompt, st.keyPool.selectedKey());
+    st.busy = wasBusy;
+    if (!key || key->isEmpty())
+        return QString();
+    addKeyToPool(p, *key);
+    if (insert) {
+        st.keyPool.select(*key);
+        refreshPoolBox(p);
+        insertInto(p, st.keyPool.selectedKey(), false);
+    }
+    return *key;
+}
+
+void renameAndExchange(Program& p) {
+    AppState& st = p.state;
+    const QString old = st.keyPool.selectedKey();
+    QComboBox* reg = p.foto().rgKeybox();
+    const bool pictureHadIt = containsKey(reg->currentText(), old);
+    newKeyDialog(p, QStringLiteral("Rename Key"), true);
+    const QString renamed = st.keyPool.selectedKey();
+    if (renamed == old)
+        return;
+    QComboBox* box = targetBox(p);
+    removeFrom(p, box, old);
+    if (box == reg && !pictureHadIt)
+        removeFrom(p, box, renamed);
+    deleteFromPool(p, old);
+    if (st.curPrev < 1)
+        return;
+    PictureList& pics = p.pics(st.curPrev);
+    const QString from = QLatin1Char(':') + old + QLatin1Char(':');
+    const QString to = QLatin1Char(':') + renamed + QLatin1Char(':');
+    for (int i = 0; i < pics.shownCount(); ++i) {
+        QString line = pics.shownAt(i);
+        const int at = line.indexOf(from);
+        if (at < 0)
+            continue;
+        line.replace(at, from.size(), to);
+        pics.replaceShown(i, line);
+        ++pics.changes;
+    }
+}
+
+} // namespace
+
+QMenu* buildKeyMenu(Program& p, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("RegKeyPopupMenu"));
+    AppState& st = p.state;
+    auto item = [&](const char* name, const char* caption, auto action) {
+        QAction* a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, owner, action);
+    };
+    item("NewKeyItem", "New Key", [&p] { newKeyDialog(p, QStringLiteral("New Key"), false); });
+    item("NewKeyInsert", "New Key + Insert",
+         [&p] { newKeyDialog(p, QStringLiteral("New Key"), true); });
+    item("InsertKey", "Insert Key", [&p, &st] { insertInto(p, st.keyPool.selectedKey(), true); });
+    item("RenameKey", "Rename Key", [&p, &st] {
+        const QString old = st.keyPool.selectedKey();
+        newKeyDialog(p, QStringLiteral("Rename Key"), false);
+        if (st.keyPool.selectedKey() != old)
+            deleteFromPool(p, old);
+    });
+    item("RenameXchange", "Rename+Exchange Key", [&p] { renameAndExchange(p); });
+    item("DeleteKey", "Delete Key", [&p, &st] { deleteFromPool(p, st.keyPool.selectedKey()); });
+    item("DeleteRemoveKey", "Delete+Remove Key", [&p, &st] {
+        const QString key = st.keyPool.selectedKey();
+        removeFrom(p, targetBox(p), key);
+        deleteFromPool(p, key);
+    });
+    item("RemoveKey", "Remove Key",
+         [&p, &st] { removeFrom(p, targetBox(p), st.keyPool.selectedKey()); });
+    item("RefreshKeys", "Refresh Keys", [&p, &st] {
+        st.keyPool.clear();
+        for (const QString& key : st.collectedKeys.entries())
+            st.keyPool.add(key);
+        refreshPoolBox(p);
+    });
+    item("ClearKeysItem", "Clear Keys", [&p] { clearKeys(p); });
+    item("regkeyquit", "QUIT", [] {});
+    return menu;
+}
+
+void regkeylabMouseUp(Program& p, QMenu* menu) {
+    AppState& st = p.state;
+    if (st.renameVisible)
+        return;
+    const QString key = st.keyPool.selectedKey();
+    const bool selected = !key.isEmpty();
+    const bool used = keyInUse(p, key);
+    const QMap<QString, bool> visible = {
+        {QStringLiteral("InsertKey"), selected},
+        {QStringLiteral("RenameKey"), selected},
+        {QStringLiteral("RenameXchange"), used},
+        {QStringLiteral("DeleteKey"), selected},
+        {QStringLiteral("DeleteRemoveKey"), used},
+        {QStringLiteral("RemoveKey"), used},
+        {QStringLiteral("ClearKeysItem"), !st.keyPool.entries().isEmpty()}};
+    for (QAction* a : menu->actions())
+        a->setVisible(visible.value(a->objectName(), true));
+    TFoto& f = p.foto();
+    QComboBox* pool = f.keyselectbox();
+    const QPoint at = pool->mapToGlobal(QPoint(pool->width(), 0));
+    p.desktop.popupMenu(menu, QPoint(f.frameGeometry().right(), at.y()));
+}
+
+void keyselectboxClick(Program& p, const QString& key, bool ctrl) {
+    p.state.keyPool.select(key);
+    if (ctrl)
+        insertInto(p, key, true);
+}
+
+void editKeyFile(Program& p) {
+    AppState& st = p.state;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto file = p.desktop.openFileDialog(
+        {QStringLiteral("KeyFile auswählen"), QStringLiteral(".fky-Dateien|*.fky"),
+         st.adminDir + QStringLiteral("fky"), QString(), QString()});
+    st.busy = wasBusy;
+    if (file)
+        st.pendingEdit2 = QLatin1Char('"') + *file + QLatin1Char('"');
+}
+
+void loadKeyFile(Program& p, bool replace) {
+    AppState& st = p.state;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const QString proposal = p.fs.fileExists(st.keyFile) ? lpath::fileName(st.keyFile) : QString();
+    const auto file = p.desktop.openFileDialog(
+        {QStringLiteral("Keys von KeyFile einlesen"), QStringLiteral(".fky-Dateien|*.fky"),
+         st.adminDir + QStringLiteral("fky"), proposal, QString()});
+    st.busy = wasBusy;
+    if (!file)
+        return;
+    int code = 0;
+    const auto lines = text::readLines(p.fs, *file, &code, true);
+    if (!lines)
+        throw IoError(code, QStringLiteral("read ") + *file);
+    if (replace)
+        st.keyPool.clear();
+    for (const QString& key : *lines)
+        st.keyPool.add(key);
+    refreshPoolBox(p);
+    p.foto().keyselectbox()->show();
+}
+
+void saveKeysMenu(Program& p) {
+    if (p.state.curPrev != 0 && !p.state.keyPool.entries().isEmpty())
+        saveKeyFile(p);
+}
+
+} // namespace zv
