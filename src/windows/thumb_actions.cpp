@@ -1,11 +1,13 @@
 #include "windows/thumb_actions.h"
 
 #include "app/ui/program.h"
+#include "app/ui/tfoto.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "windows/thumb_grid.h"
+#include "windows/thumb_menu.h"
 #include "windows/tsimg.h"
 
 namespace zv {
@@ -38,7 +40,11 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
     r.mark =
         quint8((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::AltModifier ? 2 : 0) |
                (modifiers & Qt::ControlModifier ? 4 : 0));
-    p.simg(slot).grid().update();
+    ThumbGrid& grid = p.simg(slot).grid();
+    grid.update();
+    // The menu opens below the middle of the thumbnail.
+    const int s = grid.cellSize();
+    pimageContextPopup(p, p.foto().thumbMenu(), grid.mapToGlobal(r.cellPos + QPoint(s / 2, s)));
 }
 
 } // namespace zv

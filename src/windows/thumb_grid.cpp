@@ -61,6 +61,15 @@ ThumbGrid::CellSpan ThumbGrid::candidatesIn(const QRect& area) const {
     return span.isEmpty() ? CellSpan{} : span;
 }
 
+QRect ThumbGrid::itemRect(int k) const {
+    if (k < 1 || k > count_ || k > pictures_.allocatedThumbs())
+        return QRect();
+    const ThumbRecord& r = pictures_.thumb(k);
+    if (!r.created || !r.visible)
+        return QRect();
+    return QRect(r.cellPos, QSize(cellSize_, cellSize_));
+}
+
 int ThumbGrid::thumbAt(const QPoint& pos) const {
     if (cellSize_ < 1)
         return 0;

@@ -34,6 +34,9 @@ public:
 
     // The record under pos: 1..count, or 0 when pos is on no created and visible cell.
     int thumbAt(const QPoint& pos) const;
+    // The rectangle of thumbnail k (1-based) in the widget; empty when it is not shown.
+    // (Scenarios click on a thumbnail through this.)
+    Q_INVOKABLE QRect itemRect(int k) const;
     // The grid cells a rectangle of the widget touches, found arithmetically from the
     // standard layout; the records' real cellPos are checked afterwards.
     CellSpan candidatesIn(const QRect& area) const;

@@ -379,7 +379,17 @@ bool ScenarioRunner::click(const QStringList& args, bool doubleClick, QString* e
     }
     QWidget* receiver = target;
     QPoint pos = target->rect().center();
-    if (item >= 0) {
+    QRect itemRect;
+    if (item >= 0 && target->metaObject()->indexOfMethod("itemRect(int)") >= 0) {
+        // A painted list of items (the thumbnail grid) names its items' rectangles itself.
+        QMetaObject::invokeMethod(target, "itemRect", Q_RETURN_ARG(QRect, itemRect),
+                                  Q_ARG(int, item));
+        if (itemRect.isEmpty()) {
+            *error = QStringLiteral("%1 has no item %2").arg(args[0]).arg(item);
+            return false;
+        }
+        pos = itemRect.center();
+    } else if (item >= 0) {
         auto* view = qobject_cast<QAbstractItemView*>(target);
         if (!view || !view->model() || item >= view->model()->rowCount()) {
             *error = QStringLiteral("%1 has no item %2").arg(args[0]).arg(item);

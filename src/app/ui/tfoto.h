@@ -61,6 +61,7 @@ public:
     void layoutWidth();
     SlideTimer& slideTimer() { return slideTimer_; }
     QMenu* prevPopupMenu() { return prevPopupMenu_; }
+    QMenu* thumbMenu() { return thumbMenu_; }
     // The mode labels and the file box for a slot's modes; with fromLabels the slot's flags
     // are first taken from what the labels show.
     void showModes(int slot, bool fromLabels, bool quiet = false);
@@ -160,6 +161,7 @@ private:
     bool labelsShowFrgMode() const;
     bool labelsShowDisplayFamily() const;
     QMenu* prevPopupMenu_ = nullptr;
+    QMenu* thumbMenu_ = nullptr;
     bool showingModes_ = false;
     // Telling a single from a double click on the file box: releases since the last decision
     // and aux ticks since the first of them.

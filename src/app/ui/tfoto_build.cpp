@@ -8,6 +8,7 @@
 #include "preview/ui/preview_commands.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
+#include "windows/thumb_menu.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -330,6 +331,7 @@ void TFoto::buildPrevPopupMenu() {
     };
     filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
     QMenu* keyMenu = buildKeyMenu(program_, this);
+    thumbMenu_ = buildThumbMenu(program_, this);
     connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
             [this, keyMenu](Qt::MouseButton b) {
                 if (b == Qt::LeftButton)

@@ -1,0 +1,376 @@
+#include "windows/thumb_menu.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "platform/logical_path.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_engine.h"
+#include "registration/ui/tsout.h"
+#include "windows/slideshow.h"
+#include "windows/thumb_actions.h"
+#include "windows/thumb_grid.h"
+#include "windows/tsimg.h"
+
+#include <QMenu>
+
+namespace zv {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+const QColor kFuchsia(255, 0, 255);
+const QColor kLime(0, 255, 0);
+constexpr quint8 kShift = 1;
+
+int selectedCount(PictureList& pics) {
+    int k = 0;
+    for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+        k += pics.thumb(i).selected ? 1 : 0;
+    return k;
+}
+
+int firstSelected(PictureList& pics) {
+    for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+        if (pics.thumb(i).selected)
+            return i;
+    return 0;
+}
+
+// The selected thumbnails form one unbroken run.
+bool contiguous(PictureList& pics) {
+    const int first = firstSelected(pics);
+    if (first == 0)
+        return false;
+    int i = first;
+    while (i <= pics.allocatedThumbs() && pics.thumb(i).selected)
+        ++i;
+    for (; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+        if (pics.thumb(i).selected)
+            return false;
+    return true;
+}
+
+void frame(Program& p, int slot, int k, const QColor& c) {
+    PictureList& pics = p.pics(slot);
+    if (k < 1 || k > pics.allocatedThumbs())
+        return;
+    pics.thumb(k).frameColour = c;
+    p.simg(slot).updateThumb(k);
+}
+
+void greyUnlessSelected(Program& p, int slot, int k) {
+    PictureList& pics = p.pics(slot);
+    if (k >= 1 && k <= pics.allocatedThumbs() && !pics.thumb(k).selected)
+        frame(p, slot, k, kGrey);
+}
+
+void ImageFun1Click(Program& p) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    PictureList& pics = p.pics(s);
+    const int n = pics.currentPicture;
+    st.stretched(s) = false;
+    p.simg(s).setWindowTitle(QStringLiteral("no Slide Info"));
+    if (n < 1 || n > pics.allocatedThumbs() || !checkFile(p, pics.thumb(n).picturePath, s))
+        return;
+    greyUnlessSelected(p, s, n);
+    const int index = pics.indexOfShown(pics.thumb(n).regString);
+    pics.currentItem = index >= 0 ? index : n - 1;
+    p.sout(s).selectItem(pics.currentItem);
+    p.sout(s).reglistboxClick();
+}
+
+void ImageFun2Click(Program& p) {
+    const int s = p.state.curPrev;
+    PictureList& pics = p.pics(s);
+    const int n = pics.currentPicture;
+    greyUnlessSelected(p, s, n);
+    const QString& editor = p.state.bildeditor;
+    if (!editor.isEmpty() && p.fs.fileExists(editor) && n >= 1 && n <= pics.allocatedThumbs()) {
+        p.messages.wexec(editor + QLatin1Char(' ') + pics.thumb(n).picturePath, true);
+        return;
+    }
+    p.messages.reportError(QStringLiteral("ImageFun2Click"),
+                           QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(editor));
+}
+
+void ImageFun6Click(Program& p) {
+    const int s = p.state.curPrev;
+    PictureList& pics = p.pics(s);
+    const int n = pics.currentPicture;
+    if (n < 1 || n > pics.allocatedThumbs())
+        return;
+    ThumbRecord& r = pics.thumb(n);
+    if (r.selected) {
+        markThumbnail(p, s, n, false);
+    } else if (r.mark == kShift) {
+        const int f = firstSelected(pics);
+        for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+            if (pics.thumb(i).selected)
+                markThumbnail(p, s, i, false);
+        const int from = f >= 1 ? std::min(f, n) : n;
+        const int to = f >= 1 ? std::max(f, n) : n;
+        for (int i = from; i <= to; ++i)
+            markThumbnail(p, s, i, true);
+    } else if (r.mark == 0) {
+        markThumbnail(p, s, n, true);
+    }
+    r.mark = 0;
+    p.foto().showCount(selectedCount(pics), pics.acceptedCount, -1);
+}
+
+void ImageFun7Click(Program& p) {
+    const int s = p.state.curPrev;
+    PictureList& pics = p.pics(s);
+    QList<int> selected;
+    for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+        if (pics.thumb(i).selected)
+            selected << i;
+    if (selected.isEmpty())
+        selected << pics.currentPicture;
+    for (int i : selected) {
+        pics.currentPicture = i;
+        pics.buildMode = 7;
+        delClick(p, s);
+    }
+    refreshPreview(p, s);
+}
+
+} // namespace
+
+QMenu* buildThumbMenu(Program& p, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PimgPopupMenu"));
+    AppState& st = p.state;
+    auto item = [&](const char* name, auto action) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, owner, action);
+    };
+    item("ImageFun1", [&p] { ImageFun1Click(p); });
+    item("ImageFun2", [&p] { ImageFun2Click(p); });
+    item("ImageFun3", [&p, &st] {
+        st.moveSource = p.pics(st.curPrev).currentPicture;
+        st.transferSource = 0;
+        st.movePhase = 0;
+        moveintern(p);
+        st.transferSlot = 0;
+    });
+    item("ImageFun4", [&p, &st] {
+        st.moveSource = 0;
+        st.transferSource = p.pics(st.curPrev).currentPicture;
+        st.movePhase = 0;
+        moveimage(p, st.curPrev, p.pics(st.curPrev).currentPicture);
+    });
+    item("ImageFun5", [&p, &st] {
+        st.movePhase = 1;
+        if (st.transferSlot != 0) {
+            moveimage(p, st.curPrev, p.pics(st.curPrev).currentPicture);
+        } else {
+            moveintern(p);
+            st.moveSource = st.transferSource = st.insertPosition = 0;
+        }
+    });
+    item("ImageFun6", [&p] { ImageFun6Click(p); });
+    item("ImageFun7", [&p] { ImageFun7Click(p); });
+    item("ImageFun8", [&p, &st] { CopyPicFileProc(p, st.curPrev); });
+    item("ImageFunQuit", [&p, &st] {
+        PictureList& pics = p.pics(st.curPrev);
+        greyUnlessSelected(p, st.curPrev, pics.currentPicture);
+        pics.currentPicture = -1;
+    });
+    menu->findChild<QAction*>(QStringLiteral("ImageFunQuit"))->setText(QStringLiteral("QUIT"));
+    return menu;
+}
+
+void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
+    AppState& st = p.state;
+    const int s = st.curPrev;
+    PictureList& pics = p.pics(s);
+    const int n = pics.currentPicture;
+    int k = 0;
+    for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+        if (pics.thumb(i).selected) {
+            frame(p, s, i, kFuchsia);
+            ++k;
+        }
+    const bool nSelected = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).selected;
+    auto set = [menu](const char* name, const QString& caption, bool visible) {
+        QAction* a = menu->findChild<QAction*>(QLatin1String(name));
+        a->setText(caption);
+        a->setVisible(visible);
+    };
+    const QString sn = QStringLiteral("%1-%2").arg(s).arg(n);
+    set("ImageFun1", QStringLiteral("Bild %1 anzeigen").arg(sn), true);
+    const bool nothingPending = st.moveSource == 0 && st.transferSource == 0;
+    set("ImageFun3",
+        k > 0 && !nSelected && n + k - 1 <= pics.loadedCount && contiguous(pics)
+            ? QStringLiteral("Bild-Auswahl (%1 Item(s)) innerhalb Vorschau %2 nach %3 verschieben")
+                  .arg(k)
+                  .arg(s)
+                  .arg(sn)
+            : QStringLiteral("Bild %1 innerhalb Vorschau %2 verschieben").arg(n).arg(s),
+        nothingPending);
+    set("ImageFun4",
+        k > 0 && nSelected
+            ? QStringLiteral(
+                  "Bild-Auswahl (%1 Item(s)) von Vorschau %2 in andere Vorschau übertragen")
+                  .arg(k)
+                  .arg(s)
+            : QStringLiteral("Bild %1 in andere Vorschau übertragen").arg(sn),
+        nothingPending);
+    const bool insertPending =
+        (st.moveSource >= 1 && st.transferSource == 0) ||
+        (st.moveSource == 0 && st.transferSource >= 1 && st.insertPosition == 0);
+    const int t = st.transferSlot != 0 ? st.transferSlot : s;
+    const int q = st.moveSource + st.transferSource;
+    const int m = selectedCount(p.pics(t));
+    set("ImageFun5",
+        m < 1 ? QStringLiteral("Bild %1-%2 auf Position %3 einfügen").arg(t).arg(q).arg(sn)
+              : QStringLiteral("Bild-Auswahl (%1 Item(s)) %2-%3 auf Position %4 einfügen")
+                    .arg(m)
+                    .arg(t)
+                    .arg(q)
+                    .arg(sn),
+        insertPending);
+    QString select;
+    if (nSelected) {
+        select = QStringLiteral("Bild %1 abwählen").arg(sn);
+    } else if (n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).mark == kShift) {
+        const int f = firstSelected(pics);
+        if (f >= 1)
+            frame(p, s, f, kFuchsia);
+        if (f == 0)
+            select = QStringLiteral("Bild %1 auswählen").arg(sn);
+        else
+            select = QStringLiteral("Bilder %1-%2 bis %1-%3 auswählen")
+                         .arg(s)
+                         .arg(std::min(f, n))
+                         .arg(std::max(f, n));
+    } else {
+        select = QStringLiteral("Bild %1 auswählen").arg(sn);
+    }
+    set("ImageFun6", select, true);
+    set("ImageFun7",
+        nSelected && k > 0
+            ? QStringLiteral("Bild-Auswahl (%1 Items) aus Vorschau %2 löschen").arg(k).arg(s)
+            : QStringLiteral("Bild %1 aus Vorschau löschen").arg(sn),
+        true);
+    set("ImageFun8",
+        nSelected
+            ? QStringLiteral("Bildfile-Auswahl (%1 Items) aus Vorschau %2 nach extern kopieren")
+                  .arg(k)
+                  .arg(s)
+            : QStringLiteral("Bildfile %1 nach extern kopieren").arg(sn),
+        true);
+    const QString& editor = st.bildeditor;
+    set("ImageFun2", QStringLiteral("Bildfile %1 mit Bildeditor bearbeiten").arg(sn),
+        !editor.isEmpty() && p.fs.fileExists(editor));
+    p.desktop.popupMenu(menu, screenPos);
+}
+
+void moveintern(Program& p) {
+    AppState& st = p.state;
+    if (st.renameVisible)
+        return;
+    const int s = st.curPrev;
+    PictureList& pics = p.pics(s);
+    const int n = pics.currentPicture;
+    const int k = selectedCount(pics);
+    while (st.movePhase != -1) {
+        if (st.movePhase == 0) {
+            if (k > 0) {
+                st.moveSource = firstSelected(pics);
+                st.movePhase = 1;
+            } else {
+                st.moveSource = n;
+                pics.currentItem = n - 1;
+                frame(p, s, n, kLime);
+                st.movePhase = -1;
+            }
+            continue;
+        }
+        // Insert at n: take the run out, then put it in from position n on.
+        pics.currentItem = n - 1;
+        st.insertPosition = n;
+        const int c = k > 0 ? k - 1 : 0;
+        QStringList taken;
+        for (int j = 0; j <= c && st.moveSource - 1 < pics.shownCount(); ++j) {
+            taken << pics.shownAt(st.moveSource - 1);
+            pics.removeShown(st.moveSource - 1);
+        }
+        for (int j = 0; j < taken.size(); ++j) {
+            pics.insertShown(std::min(st.insertPosition - 1 + j, pics.shownCount()), taken[j]);
+            ++pics.changes;
+        }
+        refreshPreview(p, s);
+        st.insertPosition = st.moveSource = 0;
+        st.movePhase = -1;
+    }
+    st.movePhase = 0;
+}
+
+void moveimage(Program& p, int slot, int n) {
+    AppState& st = p.state;
+    if (st.renameVisible)
+        return;
+    if (st.movePhase == 0) {
+        st.transferSlot = slot;
+        PictureList& pics = p.pics(slot);
+        pics.currentPicture = n;
+        pics.currentItem = n - 1;
+        st.movePhase = 1;
+        const bool nSelected = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).selected;
+        if (selectedCount(pics) > 0 && nSelected) {
+            st.transferSource = firstSelected(pics);
+            for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+                if (pics.thumb(i).selected)
+                    frame(p, slot, i, kLime);
+        } else if (pics.loadedCount > 0) {
+            st.transferSource = n;
+            frame(p, slot, n, kLime);
+            st.movePhase = -1;
+        }
+        return;
+    }
+    // Insert into slot d at n.
+    const int d = slot;
+    st.movePhase = 0;
+    st.insertPosition = n;
+    PictureList& from = p.pics(st.transferSlot);
+    PictureList& to = p.pics(d);
+    const int m = selectedCount(from);
+    QString target = st.slot(d).picDir;
+    if (n > 1 && n - 1 <= to.allocatedThumbs() && !to.thumb(n - 1).picturePath.startsWith(target))
+        target = lpath::directory(to.thumb(n - 1).picturePath);
+    int count = m > 0 ? m : 1;
+    for (int i = st.transferSource;
+         count > 0 && i <= std::min(from.loadedCount, from.allocatedThumbs()); ++i) {
+        if (m > 0 && !from.thumb(i).selected)
+            continue;
+        --count;
+        const QString line = from.shownAt(i - 1);
+        const int comma = line.indexOf(QLatin1String(",keys="));
+        const QString rest = comma >= 0 ? line.mid(comma) : QString();
+        const QString source = getPicpath(p, line, true);
+        const QString newLine =
+            QStringLiteral("path=") + lpath::join(target, lpath::fileName(source)) + rest;
+        if (!to.source.contains(newLine)) {
+            const int at = std::clamp(st.insertPosition - 1, 0, int(to.source.size()));
+            to.source.insert(at, newLine);
+            to.insertShown(std::min(at, to.shownCount()), newLine);
+            copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)));
+            ++to.changes;
+            if (m > 0)
+                ++st.insertPosition;
+        }
+        frame(p, st.transferSlot, i, kFuchsia);
+    }
+    refreshPreview(p, d);
+    st.movePhase = 0;
+}
+
+} // namespace zv
