@@ -494,6 +494,19 @@ void TFoto::finishCreation() {
     }
 }
 
+void TFoto::showList(int which) {
+    const QColor colours[3] = {QColor(128, 128, 128), QColor(0, 128, 128), QColor(0, 128, 0)};
+    const char* const labels[3] = {"aliaslistlabel", "prevlistlabel", "frglistlabel"};
+    QListWidget* lists[3] = {aliasBox_, prevListBox_, frgListBox_};
+    const QColor face = palette().color(QPalette::Button);
+    for (int i = 0; i < 3; ++i) {
+        lists[i]->setVisible(i == which);
+        auto* label = findChild<ClickLabel*>(QLatin1String(labels[i]));
+        label->setColours(i == which ? colours[i] : face,
+                          i == which ? QColor(Qt::white) : QColor(Qt::black));
+    }
+}
+
 void TFoto::selectAlias(int i) {
     if (i >= 0 && i < aliasBox_->count())
         aliasBox_->setCurrentRow(i);

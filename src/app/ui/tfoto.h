@@ -53,6 +53,8 @@ public:
     QSpinBox* upDownDay() { return upDownDay_; }
     QListWidget* prevListBox() { return prevListBox_; }
     QListWidget* aliasBox() { return aliasBox_; }
+    // Shows one of the lists that share a place: 0 aliases, 1 preview list, 2 overview list.
+    void showList(int which);
     // Selects entry i of the alias box (none for -1).
     void selectAlias(int i);
     // The slideshow interval and scale captions for the current slot.

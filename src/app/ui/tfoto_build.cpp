@@ -3,6 +3,7 @@
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 
+#include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
@@ -332,6 +333,13 @@ void TFoto::buildPrevPopupMenu() {
     filterLabel("keyfilterlab", &TFoto::keyfilterlabMouseUp);
     QMenu* keyMenu = buildKeyMenu(program_, this);
     thumbMenu_ = buildThumbMenu(program_, this);
+    QMenu* aliasMenu = buildAliasMenu(program_, this);
+    connect(findChild<ClickLabel*>(QStringLiteral("aliaslistlabel")), &ClickLabel::mouseUp, this,
+            [this, aliasMenu](Qt::MouseButton b) {
+                aliaslistlabelMouseUp(program_, aliasMenu, b == Qt::RightButton);
+            });
+    connect(findChild<ClickLabel*>(QStringLiteral("prevlistlabel")), &ClickLabel::mouseUp, this,
+            [this] { showList(1); });
     connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
             [this, keyMenu](Qt::MouseButton b) {
                 if (b == Qt::LeftButton)

@@ -1,0 +1,170 @@
+#include "catalogue/ui/alias_menu.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/ui/alias_dialogs.h"
+
+#include <QMenu>
+
+namespace zv {
+
+namespace {
+
+QString q(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString selectedName(Program& p) {
+    const int i = p.state.aliasBoxIndex;
+    return i >= 0 && i < p.state.aliases.count() ? p.state.aliases.name(i) : QStringLiteral("-");
+}
+
+void newAlias(Program& p) {
+    AppState& st = p.state;
+    const int selected = st.aliasBoxIndex;
+    const int last = st.aliases.count() - 1;
+    QString name = selected >= 0 ? st.aliases.name(selected)
+                   : last >= 0   ? st.aliases.name(last)
+                                 : QStringLiteral("alias");
+    QString prompt = QStringLiteral("Neuen AliasNamen eingeben");
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    for (;;) {
+        const auto answer = p.desktop.inputBox(QStringLiteral("Neues Alias"), prompt, name);
+        if (!answer) {
+            st.busy = wasBusy;
+            return;
+        }
+        name = *answer;
+        if (st.aliases.indexOf(name) < 0)
+            break;
+        prompt = QStringLiteral("AliasName schon vorhanden!");
+    }
+    st.busy = wasBusy;
+    const int from = selected >= 0 ? selected : last;
+    aliasPathDialog(p, name, -1, from >= 0 ? st.aliases.dir(from) : st.picTree);
+}
+
+void removeAlias(Program& p) {
+    AppState& st = p.state;
+    const int i = st.aliasBoxIndex;
+    if (i < 0 || i >= st.aliases.count())
+        return;
+    // The name stays in the stored alias list, so a directory key still in the configuration
+    // file brings it back at the next start.
+    st.aliases.removeAt(i);
+    refreshAliasBox(p);
+    p.foto().selectAlias(-1);
+}
+
+void path2AliasCommand(Program& p) {
+    AppState& st = p.state;
+    const int t = st.aliasBoxIndex;
+    if (t < 0) {
+        p.messages.reportError(QStringLiteral("Path2Alias"),
+                               QStringLiteral("Kein Alias ausgewählt"));
+        return;
+    }
+    PictureList& pics = p.pics(st.curPrev);
+    if (pics.shownCount() == 0) {
+        p.messages.reportError(QStringLiteral("Path2Alias"),
+                               QStringLiteral("Keine Registrierungsdaten"));
+        return;
+    }
+    int changed = 0;
+    for (int i = 0; i < pics.shownCount(); ++i) {
+        const QString line = pics.shownAt(i);
+        const QString withAlias = st.aliases.setAliasInLine(line, t);
+        if (!withAlias.isEmpty() && withAlias != line) {
+            pics.replaceShown(i, withAlias);
+            ++changed;
+        }
+    }
+    if (changed == 0) {
+        p.messages.reportError(
+            QStringLiteral("Path2Alias"),
+            QStringLiteral("Alias %1 nicht einstellbar").arg(q(selectedName(p))));
+        return;
+    }
+    pics.changes += changed;
+    st.slot(st.curPrev).aliasIndex = t;
+}
+
+} // namespace
+
+void allpicAlias2Path(Program& p) {
+    AppState& st = p.state;
+    if (st.curPrev < 1) {
+        p.messages.reportError(QStringLiteral("allpicAlias2Path"),
+                               QStringLiteral("Keine Vorschau aktiv"));
+        return;
+    }
+    PictureList& pics = p.pics(st.curPrev);
+    if (pics.shownCount() == 0) {
+        p.messages.reportError(QStringLiteral("allpicAlias2Path"),
+                               QStringLiteral("Keine Registrierungsdaten"));
+        return;
+    }
+    for (int i = 0; i < pics.shownCount(); ++i)
+        pics.replaceShown(i, st.aliases.resolveAliasInLine(pics.shownAt(i)));
+}
+
+QMenu* buildAliasMenu(Program& p, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("AliasPopupMenu"));
+    auto item = [&](const char* name, auto action) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, owner, action);
+    };
+    item("aliaslist1", [&p] { newAlias(p); });
+    item("aliaslist2", [&p] { removeAlias(p); });
+    item("aliaslist3", [&p] { path2AliasCommand(p); });
+    item("aliaslist4", [&p] {
+        allpicAlias2Path(p);
+        AppState& st = p.state;
+        if (st.curPrev >= 1 && st.aliasBoxIndex == st.slot(st.curPrev).aliasIndex) {
+            p.foto().selectAlias(-1);
+            st.slot(st.curPrev).aliasIndex = -1;
+        }
+    });
+    item("aliaslist5", [&p] {
+        AppState& st = p.state;
+        const int i = st.aliasBoxIndex;
+        if (i < 0) {
+            p.messages.reportError(QStringLiteral("newPath4Alias"),
+                                   QStringLiteral("Kein Alias ausgewählt"));
+            return;
+        }
+        aliasPathDialog(p, st.aliases.name(i), i, st.aliases.dir(i));
+    });
+    return menu;
+}
+
+void aliaslistlabelMouseUp(Program& p, QMenu* menu, bool rightButton) {
+    TFoto& f = p.foto();
+    f.showList(0);
+    if (!rightButton)
+        return;
+    AppState& st = p.state;
+    const QString n = selectedName(p);
+    const bool selected = st.aliasBoxIndex >= 0;
+    const bool withLines = selected && st.curPrev >= 1 && p.pics(st.curPrev).shownCount() > 0;
+    auto set = [menu](const char* name, const QString& caption, bool visible) {
+        QAction* a = menu->findChild<QAction*>(QLatin1String(name));
+        a->setText(caption);
+        a->setVisible(visible);
+    };
+    set("aliaslist1", QStringLiteral("Neues Alias erzeugen"), true);
+    set("aliaslist2", QStringLiteral("Alias %1 entfernen").arg(q(n)), selected);
+    set("aliaslist3", QStringLiteral("Alias %1 in Bildpfad verwenden").arg(q(n)), withLines);
+    set("aliaslist4", QStringLiteral("Alias %1 in Bildpfad auflösen").arg(q(n)), withLines);
+    set("aliaslist5", QStringLiteral("Neuen Pfad für Alias %1 definieren").arg(q(n)), withLines);
+    QWidget* label = f.findChild<QWidget*>(QStringLiteral("aliaslistlabel"));
+    const QPoint centre = label->mapToGlobal(label->rect().center());
+    const QPoint at(centre.x(), centre.y() - 15 * 5 - 20);
+    if (at.y() > 0)
+        p.desktop.popupMenu(menu, at);
+}
+
+} // namespace zv
