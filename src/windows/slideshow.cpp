@@ -1,4 +1,5 @@
 #include "windows/slideshow.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -18,10 +19,6 @@ namespace zv {
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
-const QColor kYellow(255, 255, 0);
-const QColor kFuchsia(255, 0, 255);
-
 enum Arrow { Beg, Down, Last, Pause, Next, Up, End };
 
 // The commands that step need a current preview with a current line in its data window, and
@@ -37,7 +34,7 @@ void greyFrame(Program& p, int slot, int k, bool evenSelected) {
         return;
     ThumbRecord& r = pics.thumb(k);
     if (evenSelected || !r.selected) {
-        r.frameColour = kGrey;
+        r.frameColour = colour::grey;
         p.simg(slot).updateThumb(k);
     }
 }
@@ -200,7 +197,7 @@ void showItem(Program& p, const QString& line, int slot) {
                 greyFrame(p, slot, pics.currentPicture, false);
             pics.currentPicture = k;
             ThumbRecord& r = pics.thumb(k);
-            r.frameColour = r.selected ? kFuchsia : kYellow;
+            r.frameColour = r.selected ? colour::fuchsia : colour::yellow;
             p.simg(slot).updateThumb(k);
             break;
         }
@@ -237,7 +234,7 @@ void slideend(Program& p, int slot, const QString& text) {
         return;
     AppState& st = p.state;
     TFoto& f = p.foto();
-    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
+    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     PictureList& pics = p.pics(slot);
@@ -314,7 +311,7 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
+    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     pics.pending = 0;

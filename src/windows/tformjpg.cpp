@@ -1,4 +1,5 @@
 #include "windows/tformjpg.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -16,10 +17,6 @@
 #include <QScrollBar>
 
 namespace zv {
-
-namespace {
-const QColor kGrey(128, 128, 128);
-} // namespace
 
 TFormJPG::TFormJPG(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -423,7 +420,7 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
         pics.currentPicture = -1;
         pics.currentItem = -1;
         if (st.showPreview(tag_) && n <= pics.allocatedThumbs()) {
-            pics.thumb(n).frameColour = kGrey;
+            pics.thumb(n).frameColour = colour::grey;
             program_.simg(tag_).updateThumb(n);
         }
         rememberedPos = pos();
@@ -456,7 +453,7 @@ bool showPicture(Program& p, QString path, int front) {
     else
         window.helpmemo()->hide();
     TFoto& f = p.foto();
-    f.takelabel()->setColours(kGrey, f.takelabel()->fontColour());
+    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
     f.showSlideState();
     return true;
 }

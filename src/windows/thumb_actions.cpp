@@ -1,4 +1,5 @@
 #include "windows/thumb_actions.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -11,11 +12,6 @@
 #include "windows/tsimg.h"
 
 namespace zv {
-
-namespace {
-const QColor kAqua(0, 255, 255);
-const QColor kGrey(128, 128, 128);
-} // namespace
 
 void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos) {
@@ -31,11 +27,11 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
         return;
     PictureList& pics = p.pics(slot);
     for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
-        if (pics.thumb(i).frameColour == kAqua)
-            pics.thumb(i).frameColour = kGrey;
+        if (pics.thumb(i).frameColour == colour::aqua)
+            pics.thumb(i).frameColour = colour::grey;
     ThumbRecord& r = pics.thumb(index);
     if (!r.selected)
-        r.frameColour = kAqua;
+        r.frameColour = colour::aqua;
     pics.currentPicture = index;
     r.mark =
         quint8((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::AltModifier ? 2 : 0) |

@@ -1,4 +1,5 @@
 #include "windows/thumb_menu.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -20,9 +21,6 @@ namespace zv {
 
 namespace {
 
-const QColor kGrey(128, 128, 128);
-const QColor kFuchsia(255, 0, 255);
-const QColor kLime(0, 255, 0);
 constexpr quint8 kShift = 1;
 
 int selectedCount(PictureList& pics) {
@@ -64,7 +62,7 @@ void frame(Program& p, int slot, int k, const QColor& c) {
 void greyUnlessSelected(Program& p, int slot, int k) {
     PictureList& pics = p.pics(slot);
     if (k >= 1 && k <= pics.allocatedThumbs() && !pics.thumb(k).selected)
-        frame(p, slot, k, kGrey);
+        frame(p, slot, k, colour::grey);
 }
 
 void ImageFun1Click(Program& p) {
@@ -194,7 +192,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
     int k = 0;
     for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
         if (pics.thumb(i).selected) {
-            frame(p, s, i, kFuchsia);
+            frame(p, s, i, colour::fuchsia);
             ++k;
         }
     const bool nSelected = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).selected;
@@ -242,7 +240,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
     } else if (n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).mark == kShift) {
         const int f = firstSelected(pics);
         if (f >= 1)
-            frame(p, s, f, kFuchsia);
+            frame(p, s, f, colour::fuchsia);
         if (f == 0)
             select = QStringLiteral("Bild %1 auswählen").arg(sn);
         else
@@ -288,7 +286,7 @@ void moveintern(Program& p) {
             } else {
                 st.moveSource = n;
                 pics.currentItem = n - 1;
-                frame(p, s, n, kLime);
+                frame(p, s, n, colour::lime);
                 st.movePhase = -1;
             }
             continue;
@@ -328,10 +326,10 @@ void moveimage(Program& p, int slot, int n) {
             st.transferSource = firstSelected(pics);
             for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
                 if (pics.thumb(i).selected)
-                    frame(p, slot, i, kLime);
+                    frame(p, slot, i, colour::lime);
         } else if (pics.loadedCount > 0) {
             st.transferSource = n;
-            frame(p, slot, n, kLime);
+            frame(p, slot, n, colour::lime);
             st.movePhase = -1;
         }
         return;
@@ -367,7 +365,7 @@ void moveimage(Program& p, int slot, int n) {
             if (m > 0)
                 ++st.insertPosition;
         }
-        frame(p, st.transferSlot, i, kFuchsia);
+        frame(p, st.transferSlot, i, colour::fuchsia);
     }
     refreshPreview(p, d);
     st.movePhase = 0;

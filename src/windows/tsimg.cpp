@@ -1,4 +1,5 @@
 #include "windows/tsimg.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -16,15 +17,7 @@
 
 namespace zv {
 
-namespace {
-const QColor kTeal(0, 128, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kFuchsia(255, 0, 255);
-const QColor kRed(255, 0, 0);
-const QColor kGrey(128, 128, 128);
-const QColor kFrameNormal(128, 128, 128);
-} // namespace
+namespace {} // namespace
 
 TSimg::TSimg(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -146,17 +139,17 @@ void TSimg::takeSettings(int h, int v, int s, int c) {
 }
 
 void TSimg::normalColours() {
-    hlabel_->setColours(kTeal, Qt::white);
-    vlabel_->setColours(kGreen, Qt::white);
-    clabel_->setColours(kBlue, Qt::white);
-    slabel_->setColours(kFuchsia, Qt::white);
-    labelS_->setColours(palette().color(QPalette::Button), kGrey);
-    clrLabel_->setColours(Qt::white, kGrey);
+    hlabel_->setColours(colour::teal, Qt::white);
+    vlabel_->setColours(colour::green, Qt::white);
+    clabel_->setColours(colour::blue, Qt::white);
+    slabel_->setColours(colour::fuchsia, Qt::white);
+    labelS_->setColours(palette().color(QPalette::Button), colour::grey);
+    clrLabel_->setColours(Qt::white, colour::grey);
 }
 
 void TSimg::highlight(ClickLabel* label) {
     normalColours();
-    label->setColours(Qt::white, kRed);
+    label->setColours(Qt::white, colour::red);
     for (QSpinBox* s : {upDownH_, upDownV_, upDownC_, upDownS_})
         s->hide();
 }
@@ -167,7 +160,7 @@ void TSimg::ImageCreate(int k, int slot) {
     if (st.showPreview(slot)) {
         ThumbRecord& r = pics.thumb(k);
         r.created = true;
-        r.frameColour = kFrameNormal;
+        r.frameColour = colour::grey;
         r.image = QImage();
         r.imageRect = QRect();
         r.deleted = false;
@@ -252,7 +245,7 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
     rec.regString = line;
     rec.deleted = false;
     rec.selected = false;
-    rec.frameColour = kFrameNormal;
+    rec.frameColour = colour::grey;
     if (!replacing)
         ++pics.loadedCount;
     return true;
@@ -354,7 +347,7 @@ void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const ch
     } else {
         program_.messages.reportError(QLatin1String(handler), QLatin1String(message));
     }
-    label->setColours(Qt::white, kRed);
+    label->setColours(Qt::white, colour::red);
 }
 
 void TSimg::hlabelMouseUp(Qt::MouseButton b) {
@@ -391,8 +384,8 @@ void TSimg::LabelSClick() {
     if (st.curPrev == 0)
         return;
     normalColours();
-    labelS_->setColours(Qt::white, kRed);
-    slabel_->setColours(Qt::white, kRed);
+    labelS_->setColours(Qt::white, colour::red);
+    slabel_->setColours(Qt::white, colour::red);
     for (QSpinBox* s : {upDownH_, upDownV_, upDownC_, upDownS_})
         s->hide();
     PictureList& pics = program_.pics(st.curPrev);
@@ -409,7 +402,7 @@ void TSimg::ClrLabelClick() {
     for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
         ThumbRecord& r = pics.thumb(i);
         if (r.visible)
-            r.frameColour = kFrameNormal;
+            r.frameColour = colour::grey;
         r.selected = false;
     }
     st.moveSource = st.transferSource = st.insertPosition = 0;

@@ -1,4 +1,5 @@
 #include "app/ui/tfoto.h"
+#include "app/ui/colours.h"
 
 #include "app/config.h"
 #include "app/paths.h"
@@ -27,11 +28,6 @@
 namespace zv {
 
 namespace {
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kGrey(128, 128, 128);
-const QColor kFuchsia(255, 0, 255);
-const QColor kOlive(128, 128, 0);
 const QString kTitle = QStringLiteral("Zentrovia   V6.1");
 QString quoted(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
@@ -236,9 +232,9 @@ void TFoto::colourSlotLabels() {
             const QString& name = program_.pics(i).previewName;
             l->setToolTip(name.isEmpty() ? QStringLiteral("Vorschau %1").arg(i)
                                          : QStringLiteral("Vorschau %1: %2").arg(i).arg(name));
-            l->setColours(Qt::white, i == state_.curPrev ? kRed : kBlue);
+            l->setColours(Qt::white, i == state_.curPrev ? colour::red : colour::blue);
         } else {
-            l->setColours(kGrey, Qt::white);
+            l->setColours(colour::grey, Qt::white);
             l->setToolTip(QStringLiteral("Vorschau %1").arg(i));
         }
     }
@@ -260,9 +256,9 @@ void TFoto::followMainWindowState() {
 
 void TFoto::colourStopLabel() {
     if (state_.stopFlag)
-        stoplab_->setColours(Qt::white, kRed);
+        stoplab_->setColours(Qt::white, colour::red);
     else
-        stoplab_->setColours(kGrey, Qt::white);
+        stoplab_->setColours(colour::grey, Qt::white);
 }
 
 void TFoto::colourIndicatorLabels() {
@@ -270,13 +266,13 @@ void TFoto::colourIndicatorLabels() {
         return;
     const bool used = state_.slot(state_.curPrev).inUse;
     if (used && state_.showPreview(state_.curPrev))
-        miniLab_->setColours(Qt::white, kRed);
+        miniLab_->setColours(Qt::white, colour::red);
     else
-        miniLab_->setColours(kFuchsia, Qt::white);
+        miniLab_->setColours(colour::fuchsia, Qt::white);
     if (used && state_.showData(state_.curPrev))
-        dataLab_->setColours(Qt::white, kBlue);
+        dataLab_->setColours(Qt::white, colour::blue);
     else
-        dataLab_->setColours(kOlive, Qt::white);
+        dataLab_->setColours(colour::olive, Qt::white);
 }
 
 bool TFoto::hasPendingWork() const {

@@ -1,4 +1,5 @@
 // Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
+#include "app/ui/colours.h"
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
@@ -19,10 +20,6 @@
 namespace zv {
 
 namespace {
-
-const QColor kAqua(0, 255, 255);
-const QColor kGrey(128, 128, 128);
-const QColor kTeal(0, 128, 128);
 
 QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
     auto* w = new QWidget(parent);
@@ -184,7 +181,7 @@ void TFoto::buildPanels() {
     QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
     QWidget* date = panel(QStringLiteral("DatePanel"), search, {0, 0, 370, 77});
     prevPanel_ = panel(QStringLiteral("PrevPanel"), date, {0, 0, 370, 20});
-    prevPanel_->setPalette(QPalette(kGrey));
+    prevPanel_->setPalette(QPalette(colour::grey));
     prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
     prevlab_->setAlignment(Qt::AlignCenter);
     datefilterlab_ = label(QStringLiteral("datefilterlab"), QStringLiteral("DatumFilter"), date,
@@ -249,7 +246,7 @@ void TFoto::buildPanels() {
     tplRglevelbox_ = combo(QStringLiteral("rglevelbox"), filterPanel_, {181, 2, 45, 21}, false);
     takelabel_ = label(QStringLiteral("takelabel"), QStringLiteral("speichern"), filterPanel_,
                        {3, 4, 120, 16});
-    takelabel_->setColours(kGrey, Qt::white);
+    takelabel_->setColours(colour::grey, Qt::white);
     label(QStringLiteral("regkeylab"), QStringLiteral("keys"), filterPanel_, {210, 28, 30, 16});
     tplKeyselectbox_ =
         combo(QStringLiteral("keyselectbox"), filterPanel_, {242, 25, 123, 21}, false);
@@ -278,7 +275,7 @@ void TFoto::buildPanels() {
         ClickLabel* a = label(QLatin1String(names[i]), QLatin1String(captions[i]), arrows,
                               {i * 25, 1, 23, 18}, QString::fromUtf8(hints[i]));
         a->setAlignment(Qt::AlignCenter);
-        a->setColours(kAqua, Qt::black);
+        a->setColours(colour::aqua, Qt::black);
         arrowLabels_ << a;
         using Command = void (*)(Program&, int);
         static const Command commands[7] = {aClick,    downClick, prevClick, pauseClick,
@@ -294,7 +291,7 @@ void TFoto::buildPanels() {
     focusBox_ = combo(QStringLiteral("FocusBox"), central, {0, 0, 0, 0}, false);
     focusBox_->setFixedWidth(0);
     focusBox_->lower();
-    (void)kTeal;
+    (void)colour::teal;
 }
 
 void TFoto::buildSlotLabels() {

@@ -1,4 +1,5 @@
 #include "preview/ui/date_controls.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -10,12 +11,6 @@
 namespace zv {
 
 namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kTeal(0, 128, 128);
-const QColor kSilver(192, 192, 192);
-const QColor kGrey(128, 128, 128);
-const QColor kYellow(255, 255, 0);
 
 // The boxes of a row (0 registration, 1 end, 2 start): year, month, day.
 std::array<QComboBox*, 3> rowBoxes(Program& p, int row) {
@@ -201,33 +196,33 @@ void datecolors(Program& p) {
     ClickLabel* end = f.dateLabel(1);
     ClickLabel* start = f.dateLabel(2);
     auto alternate = [](ClickLabel* l) {
-        l->setColours(l->background(), l->fontColour() == kRed ? kTeal : kRed);
+        l->setColours(l->background(), l->fontColour() == colour::red ? colour::teal : colour::red);
     };
     auto colour = [](ClickLabel* l, const QColor& c) { l->setColours(l->background(), c); };
     switch (st.dateMode) {
     case 0:
         alternate(reg);
-        colour(start, kSilver);
-        colour(end, kSilver);
-        paintRow(p, 1, QColor(), kGrey);
-        paintRow(p, 2, QColor(), kGrey);
-        paintRow(p, 0, kYellow, Qt::black);
+        colour(start, colour::silver);
+        colour(end, colour::silver);
+        paintRow(p, 1, QColor(), colour::grey);
+        paintRow(p, 2, QColor(), colour::grey);
+        paintRow(p, 0, colour::yellow, Qt::black);
         break;
     case 1:
-        colour(reg, kSilver);
-        colour(start, kTeal);
+        colour(reg, colour::silver);
+        colour(start, colour::teal);
         alternate(end);
         paintRow(p, 1, QColor(), Qt::black);
-        paintRow(p, 2, QColor(), kGrey);
-        paintRow(p, 0, kSilver, kGrey);
+        paintRow(p, 2, QColor(), colour::grey);
+        paintRow(p, 0, colour::silver, colour::grey);
         break;
     case 2:
-        colour(reg, kSilver);
-        colour(end, kTeal);
+        colour(reg, colour::silver);
+        colour(end, colour::teal);
         alternate(start);
         paintRow(p, 2, QColor(), Qt::black);
-        paintRow(p, 1, QColor(), kGrey);
-        paintRow(p, 0, kSilver, kGrey);
+        paintRow(p, 1, QColor(), colour::grey);
+        paintRow(p, 0, colour::silver, colour::grey);
         break;
     default:
         p.messages.reportError(QStringLiteral("datecolors"),

@@ -1,4 +1,5 @@
 #include "preview/ui/preview_commands.h"
+#include "app/ui/colours.h"
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
@@ -23,8 +24,6 @@ namespace zv {
 
 namespace {
 
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
 const QColor kDeleted(255, 0, 0);
 
 QString rowDate(QComboBox* y, QComboBox* m, QComboBox* d) {
@@ -177,10 +176,11 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
             prevlabContextPopup(p, label->mapToGlobal(label->rect().center()));
         }
     } else if (button == Qt::RightButton) {
-        if (label->fontColour() == kBlue) {
-            label->setColours(label->background(), kRed);
+        if (label->fontColour() == colour::blue) {
+            label->setColours(label->background(), colour::red);
             if (st.curPrev >= 1)
-                f.slotLabel(st.curPrev)->setColours(f.slotLabel(st.curPrev)->background(), kBlue);
+                f.slotLabel(st.curPrev)
+                    ->setColours(f.slotLabel(st.curPrev)->background(), colour::blue);
             setCurPrev(p, k, QStringLiteral("prevlabMouseUp"));
             refreshPrevState(p, QStringLiteral("prevlabMouseUp"));
         }
