@@ -17,7 +17,6 @@
 
 namespace zv {
 
-
 TSimg::TSimg(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , program_(program)
