@@ -136,23 +136,30 @@ void clearRow(Program& p, int row) {
     storeRow(p, row);
 }
 
-// The range labels act only in the filtering mode; the registration label only in the edit
-// family.
-void rangeLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+// A click on a row's label: left sets today, left with Ctrl makes the row active, right sets
+// the last registration date, right with Alt empties the row. The registration label acts
+// only in the edit family, the range labels only in the filtering mode.
+void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (st.renameVisible || !(ctx.frgMode && ctx.showOnly))
+    const bool acts = row == 0 ? !ctx.showOnly : ctx.frgMode && ctx.showOnly;
+    if (st.renameVisible || !acts)
         return;
+    QSpinBox* day = p.foto().upDownDay();
     if (b == Qt::LeftButton && m == Qt::ControlModifier) {
         st.dateMode = row;
         datecolors(p);
-        const QSignalBlocker block(p.foto().upDownDay());
+        const QSignalBlocker block(day);
         auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
-        p.foto().upDownDay()->setValue(dayPosition(rowBoxes(p, row)[2]->currentText(), toInt));
+        day->setValue(dayPosition(rowBoxes(p, row)[2]->currentText(), toInt));
     } else if (b == Qt::LeftButton) {
         setDateRow(p, row, todayText(p));
     } else if (b == Qt::RightButton && m == Qt::AltModifier) {
         clearRow(p, row);
+        if (row == 0) {
+            const QSignalBlocker block(day);
+            day->setValue(0);
+        }
     } else if (b == Qt::RightButton) {
         setDateRow(p, row, st.lastRegDate);
     }
@@ -161,32 +168,15 @@ void rangeLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m)
 } // namespace
 
 void showregdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-    AppState& st = p.state;
-    if (st.renameVisible || st.slot(st.curPrev).showOnly)
-        return;
-    if (b == Qt::LeftButton && m == Qt::ControlModifier) {
-        st.dateMode = 0;
-        datecolors(p);
-        const QSignalBlocker block(p.foto().upDownDay());
-        auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
-        p.foto().upDownDay()->setValue(dayPosition(p.foto().regdaybox()->currentText(), toInt));
-    } else if (b == Qt::LeftButton) {
-        setDateRow(p, 0, todayText(p));
-    } else if (b == Qt::RightButton && m == Qt::AltModifier) {
-        clearRow(p, 0);
-        const QSignalBlocker block(p.foto().upDownDay());
-        p.foto().upDownDay()->setValue(0);
-    } else if (b == Qt::RightButton) {
-        setDateRow(p, 0, st.lastRegDate);
-    }
+    dateRowLabel(p, 0, b, m);
 }
 
 void showhidatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-    rangeLabel(p, 1, b, m);
+    dateRowLabel(p, 1, b, m);
 }
 
 void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-    rangeLabel(p, 2, b, m);
+    dateRowLabel(p, 2, b, m);
 }
 
 void datecolors(Program& p) {
