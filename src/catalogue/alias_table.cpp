@@ -77,8 +77,11 @@ QString AliasTable::referencedName(const QString& path) {
 }
 
 bool AliasTable::applies(int i, const QString& path) const {
+    // Only at a directory boundary: d:\fotos must not claim d:\fotos2\x.jpg, which would be
+    // written as %fotos%2\x.jpg and point elsewhere once the alias moves.
     const QString& d = m_dirs.at(i);
-    return !d.isEmpty() && path.startsWith(d);
+    return !d.isEmpty() && path.startsWith(d) &&
+           (path.size() == d.size() || path.at(d.size()) == QLatin1Char('\\'));
 }
 
 QString AliasTable::replaced(int i, const QString& path) const {
@@ -116,7 +119,7 @@ QString AliasTable::aliasFormLongest(const QString& path) const {
 std::optional<AliasTable::AliasMatch> AliasTable::matchReference(const QString& path) const {
     for (int i = 0; i < count(); ++i) {
         const QString ref = reference(m_names.at(i));
-        if (path.startsWith(ref))
+        if (path.startsWith(ref, Qt::CaseInsensitive))
             return AliasMatch{i, m_dirs.at(i) + path.mid(ref.size())};
     }
     return std::nullopt;
@@ -165,7 +168,7 @@ QString AliasTable::resolveAliasInLine(const QString& s) const {
     const qsizetype backslash = pathValue.indexOf(QLatin1Char('\\'));
     const QString candidate = backslash < 0 ? pathValue : pathValue.left(backslash);
     for (int i = 0; i < count(); ++i) {
-        if (candidate == reference(m_names.at(i)))
+        if (candidate.compare(reference(m_names.at(i)), Qt::CaseInsensitive) == 0)
             return kPathField + m_dirs.at(i) + s.mid(kPathStart + candidate.size());
     }
     return s;

@@ -10,9 +10,10 @@ namespace zv {
 // Aliases let a catalogue refer to a directory by name: "%fotos%\urlaub\a.jpg" stands for
 // "c:\fotos\urlaub\a.jpg" while alias fotos is c:\fotos. Entry 0 is normally "dev".
 //
-// An alias applies to a path when the path begins with its directory as plain text, so
-// c:\fotos also applies to c:\fotos2\a.jpg; stored catalogues were written that way. An alias
-// whose directory is empty applies to no path (it would otherwise claim every path).
+// An alias applies to a path when the path begins with its directory followed by a backslash
+// (or ends there), so c:\fotos does not apply to c:\fotos2\a.jpg. Reading takes a reference
+// as it stands, whatever was written before. Alias names are the same without regard to case:
+// %Fotos% and %fotos% name one alias. An alias whose directory is empty applies to no path.
 class AliasTable {
 public:
     struct AliasMatch {

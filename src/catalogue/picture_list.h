@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/preview_document.h"
 #include "platform/errors.h"
 
 #include <QColor>
@@ -61,6 +62,21 @@ public:
     QStringList undefinedPaths;
     QStringList previewListCopy;
     QStringList previewKeys;
+
+    // The preview files read for this preview, as they were, and the candidate lines that the
+    // build did not show for a reason other than the filter (picture missing or unreadable,
+    // alias not defined, no picture path, never reached). Saving writes them back.
+    PreviewDocument document;
+    QStringList kept;
+    // Lines the filter held back since the files were read: the preview is then a subset of
+    // its file, and saving it over that file asks first.
+    int filteredOut = 0;
+    // Forgets what was read, before a new build or when the preview is closed.
+    void forgetFiles() {
+        document.clear();
+        kept.clear();
+        filteredOut = 0;
+    }
 
     int currentItem = -1; // index in the shown list; kept by the data window
     int acceptedCount = 0;

@@ -1,5 +1,7 @@
 #include "catalogue/preview_file.h"
 
+#include "catalogue/preview_document.h"
+
 #include <QSet>
 
 namespace zv {
@@ -10,6 +12,12 @@ const QString kNameMarker = QStringLiteral("#name ");
 
 } // namespace
 
+PreviewLineKind classifyPreviewLine(const QString& line) {
+    if (!line.startsWith(QLatin1String("path=")) && line.contains(kNameMarker))
+        return PreviewLineKind::Name;
+    return line.size() > 3 ? PreviewLineKind::Registration : PreviewLineKind::Ignored;
+}
+
 void readPreviewLines(const QStringList& fileLines, const QString& filePath, QString& name,
                       QStringList& sourceList) {
     if (fileLines.isEmpty())
@@ -17,14 +25,20 @@ void readPreviewLines(const QStringList& fileLines, const QString& filePath, QSt
     name = filePath;
     // A set keeps the duplicate check cheap for catalogues of many thousand lines.
     QSet<QString> known(sourceList.cbegin(), sourceList.cend());
-    for (const QString& line : fileLines) {
-        const qsizetype marker =
-            line.startsWith(QLatin1String("path=")) ? -1 : line.indexOf(kNameMarker);
-        if (marker >= 0) {
-            name = line.mid(marker + kNameMarker.size());
-        } else if (line.size() > 3 && !known.contains(line)) {
-            known.insert(line);
-            sourceList.append(line);
+    for (const QString& raw : fileLines) {
+        const QString line = unindented(raw);
+        switch (classifyPreviewLine(line)) {
+        case PreviewLineKind::Name:
+            name = line.mid(line.indexOf(kNameMarker) + kNameMarker.size());
+            break;
+        case PreviewLineKind::Registration:
+            if (!known.contains(line)) {
+                known.insert(line);
+                sourceList.append(line);
+            }
+            break;
+        case PreviewLineKind::Ignored:
+            break;
         }
     }
 }

@@ -34,6 +34,13 @@ Button ScriptedDesktop::messageBox(MsgType type, const QString& text, const Butt
         names << buttonName(b);
     transcript_ << QStringLiteral("MESSAGE %1 [%2]").arg(msgCaption(type), names.join(u'|'));
     addText(text);
+    if (autoAnswer()) {
+        const Button b = buttons.contains(Button::Ok)    ? Button::Ok
+                         : buttons.contains(Button::Yes) ? Button::Yes
+                                                         : buttons.value(0, Button::None);
+        transcript_ << QStringLiteral("  -> auto ") + buttonName(b);
+        return b;
+    }
     const auto answer = take();
     const Button* b = answer ? std::get_if<Button>(&*answer) : nullptr;
     if (b && buttons.contains(*b)) {
@@ -52,6 +59,10 @@ std::optional<QString> ScriptedDesktop::inputBox(const QString& caption, const Q
                                                  const QString& initial) {
     transcript_ << QStringLiteral("INPUT %1 %2 initial=%3")
                        .arg(quoted(caption), quoted(prompt), quoted(initial));
+    if (autoAnswer()) {
+        transcript_ << QStringLiteral("  -> auto ") + quoted(initial);
+        return initial;
+    }
     const auto answer = take();
     if (answer && std::holds_alternative<QString>(*answer)) {
         const QString t = std::get<QString>(*answer);
@@ -72,6 +83,10 @@ std::optional<QString> ScriptedDesktop::fileDialog(const char* kind,
     transcript_ << QStringLiteral("%1 %2 filter=%3 dir=%4 file=%5")
                        .arg(QLatin1String(kind), quoted(request.title), quoted(request.filter),
                             quoted(request.initialDir), quoted(request.fileName));
+    if (autoAnswer()) {
+        transcript_ << QStringLiteral("  -> auto ") + quoted(request.fileName);
+        return request.fileName;
+    }
     const auto answer = take();
     if (answer && std::holds_alternative<QString>(*answer)) {
         const QString t = std::get<QString>(*answer);

@@ -23,6 +23,9 @@ public:
     void queueCancel() { answers_.push_back(Cancel{}); }
     int pendingAnswers() const { return int(answers_.size()); }
     void clearAnswers() { answers_.clear(); }
+    // While on, a dialog with no queued answer takes OK, else Ja, else its first button; an
+    // input box its initial text; a file dialog its proposed file. Queued answers come first.
+    void setAutoAnswer(bool on) { autoAnswer_ = on; }
 
     const QStringList& transcript() const { return transcript_; }
     void note(const QString& line) { transcript_ << line; }
@@ -57,7 +60,10 @@ private:
     void addText(const QString& text);
     void fail(const QString& what);
 
+    bool autoAnswer() const { return autoAnswer_ && answers_.empty(); }
+
     std::deque<Answer> answers_;
+    bool autoAnswer_ = false;
     QStringList transcript_;
     QStringList failures_;
     QMenu* lastPopup_ = nullptr;

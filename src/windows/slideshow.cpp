@@ -329,11 +329,13 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     if (pics.changes >= 1) {
         const QString word =
             st.showPreview(slot) ? QStringLiteral(" Vorschau ") : QStringLiteral(" Bildserie ");
-        offerSave(p, slot,
-                  QStringLiteral("%1%2 schliessen: %3 Änderung(en) speichern?")
-                      .arg(word)
-                      .arg(slot)
-                      .arg(pics.changes));
+        while (pics.changes >= 1 &&
+               !offerSave(p, slot,
+                          QStringLiteral("%1%2 schliessen: %3 Änderung(en) speichern?")
+                              .arg(word)
+                              .arg(slot)
+                              .arg(pics.changes))) {
+        }
         pics.changes = 0;
     }
 }

@@ -193,6 +193,10 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
             program_.messages.reportError(
                 QStringLiteral("loadPreview"),
                 QStringLiteral("Zu viele Bilder (max=%1)").arg(pics.acceptedCount));
+            // The lines not taken stay the user's: they are written back when the preview is
+            // saved.
+            if (pics.cursor >= 0 && pics.cursor < pics.source.size())
+                pics.kept << pics.source.mid(pics.cursor);
             pics.cursor = pics.source.size();
             if (lineIndex == 0)
                 pics.removeShown(n - 1); // the picture is not added
@@ -216,15 +220,19 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
         auto result = loader_.take(candidate_, path, s_);
         if (!result)
             result = ThumbLoader::decodeNow(program_.fs, path, s_);
-        if (result->outcome == ThumbLoader::Outcome::ReadError ||
-            result->outcome == ThumbLoader::Outcome::Missing) {
-            st.confirmErrors = false;
-            program_.messages.reportError(
-                QStringLiteral("loadPreview"),
-                QStringLiteral("Kein Speicher fuer Laden von \"%1\"").arg(path), true);
-            return false;
-        }
-        if (result->outcome == ThumbLoader::Outcome::DecodeError) {
+        if (result->outcome == ThumbLoader::Outcome::Missing) {
+            // Gone between the check and the decode: shown with the placeholder, its line kept.
+            program_.messages.reportError(QStringLiteral("loadPreview"),
+                                          QStringLiteral("File \"%1\" existiert nicht").arg(path));
+        } else if (result->outcome == ThumbLoader::Outcome::ReadError) {
+            // No permission or an I/O error: the picture keeps its place and its line, and the
+            // build goes on.
+            program_.messages.reportError(QStringLiteral("loadPreview"),
+                                          QStringLiteral("Bildfile \"%1\" nicht lesbar: "
+                                                         "E/A-Fehler %2")
+                                              .arg(path)
+                                              .arg(result->errorCode));
+        } else if (result->outcome == ThumbLoader::Outcome::DecodeError) {
             // A damaged picture keeps the placeholder; the preview goes on.
             program_.messages.reportError(QStringLiteral("loadPreview"),
                                           QStringLiteral("Bildfile \"%1\" nicht lesbar: %2")
@@ -429,17 +437,22 @@ void TSimg::FormActivate() {
 void TSimg::closeEvent(QCloseEvent* event) {
     PictureList& pics = program_.pics(tag_);
     // Closing the window must not silently drop unsaved changes.
-    if (pics.changes > 0)
-        offerSave(program_, tag_,
-                  QStringLiteral(" Vorschau %1 schliessen: %2 Änderung(en) speichern?")
-                      .arg(tag_)
-                      .arg(pics.changes));
+    // A save the user asked for that did not happen keeps the window open.
+    if (pics.changes > 0 &&
+        !offerSave(program_, tag_,
+                   QStringLiteral(" Vorschau %1 schliessen: %2 Änderung(en) speichern?")
+                       .arg(tag_)
+                       .arg(pics.changes))) {
+        event->ignore();
+        return;
+    }
     loader_.clear();
     pics.seriesPos = 0;
     pics.pending = 0;
     pics.changes = 0;
     pics.previewName.clear();
     pics.source.clear();
+    pics.forgetFiles();
     hide();
     event->accept();
     refreshPrevState(program_, QStringLiteral("TSimg.FormClose"));

@@ -39,7 +39,12 @@ TEST(AliasTable, LongestDirectoryUnlessSelectedApplies) {
     EXPECT_EQ(table.path2Alias(path, 0), "%alt%\\a.jpg"); // selected one does not apply
     EXPECT_EQ(table.aliasFormLongest(path), "%alt%\\a.jpg");
     EXPECT_EQ(table.path2Alias("e:\\x.jpg", 1), "e:\\x.jpg");
-    EXPECT_EQ(table.aliasFormLongest("c:\\fotos2\\a.jpg"), "%fotos%2\\a.jpg");
+    // A new reference is written only at a directory boundary.
+    EXPECT_EQ(table.aliasFormLongest("c:\\fotos2\\a.jpg"), "c:\\fotos2\\a.jpg");
+    EXPECT_EQ(table.path2Alias("c:\\fotos2\\a.jpg", 1), "c:\\fotos2\\a.jpg");
+    EXPECT_EQ(table.aliasFormLongest("c:\\fotos"), "%fotos%");
+    // Old lines written the loose way still read as they always did.
+    EXPECT_EQ(table.expandText("%fotos%2\\a.jpg"), "c:\\fotos2\\a.jpg");
 }
 
 TEST(AliasTable, EqualDirectoriesAndEmptyDirectory) {
@@ -97,7 +102,9 @@ TEST(AliasTable, ResolveAliasInLineRoundTrip) {
     EXPECT_EQ(table.resolveAliasInLine("path=%alt%\\a.jpg"), "path=c:\\fotos\\alt\\a.jpg");
     // the entry for the aliased directory itself, with a backslash only in the keys
     EXPECT_EQ(table.resolveAliasInLine("path=%fotos%,keys=:a\\b:"), "path=c:\\fotos,keys=:a\\b:");
-    EXPECT_EQ(table.resolveAliasInLine("path=%Fotos%\\a.jpg"), "path=%Fotos%\\a.jpg");
+    // Alias names do not depend on case, in lookups as in the table.
+    EXPECT_EQ(table.resolveAliasInLine("path=%Fotos%\\a.jpg"), "path=c:\\fotos\\a.jpg");
+    EXPECT_EQ(table.expandText("%ALT%\\a.jpg"), "c:\\fotos\\alt\\a.jpg");
     for (const QString& s : QStringList{"", "%", "path=%", "%fotos%\\a.jpg", "path=x%\\", plain})
         EXPECT_EQ(table.resolveAliasInLine(s), s) << s.toStdString();
 }

@@ -187,6 +187,16 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         desktop_.queueButton(*b);
         return true;
     }
+    if (cmd == QLatin1String("autoanswer")) {
+        if (!need(2))
+            return false;
+        if (w[1] != QLatin1String("on") && w[1] != QLatin1String("off")) {
+            *error = QStringLiteral("autoanswer takes on or off");
+            return false;
+        }
+        desktop_.setAutoAnswer(w[1] == QLatin1String("on"));
+        return true;
+    }
     if (cmd == QLatin1String("file")) {
         const QStringList args = scenarioWords(rest);
         return need(2) && writeFile(args.value(0), args.mid(1).join(QLatin1Char(' ')), error);
@@ -211,6 +221,20 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         return need(3) && writePicture(w.mid(1), error);
     if (cmd == QLatin1String("expect"))
         return expect(unquoted(rest), error);
+    if (cmd == QLatin1String("expect-same")) {
+        if (!need(3))
+            return false;
+        QFile a(hostPath(w[1]));
+        QFile b(hostPath(w[2]));
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1 or %2").arg(w[1], w[2]);
+            return false;
+        }
+        if (a.readAll() == b.readAll())
+            return true;
+        *error = QStringLiteral("%1 and %2 differ").arg(w[1], w[2]);
+        return false;
+    }
     if (cmd == QLatin1String("expect-file")) {
         const QStringList args = scenarioWords(rest);
         return need(2) && expectFile(args.value(0), args.mid(1).join(QLatin1Char(' ')), error);

@@ -540,11 +540,14 @@ void TFoto::closeHandler() {
         if (!program_.hasSimg(i))
             continue;
         PictureList& pics = program_.pics(i);
-        if (pics.changes > 0)
-            offerSave(program_, i,
-                      QStringLiteral("Vorschau %1 enthält %2 Änderung(en): abspeichern?")
-                          .arg(i)
-                          .arg(pics.changes));
+        // Asked again until the changes are saved or the user declines: the program never
+        // ends with changes the user asked to keep.
+        while (pics.changes > 0 &&
+               !offerSave(program_, i,
+                          QStringLiteral("Vorschau %1 enthält %2 Änderung(en): abspeichern?")
+                              .arg(i)
+                              .arg(pics.changes))) {
+        }
         pics.changes = 0;
     }
     if (state_.saveConfigOnExit) {

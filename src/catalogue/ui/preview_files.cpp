@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -58,10 +59,10 @@ bool isMarked(PictureList& pics, int k) {
 
 } // namespace
 
-void regloadClick(Program& p, int slot) {
+bool regloadClick(Program& p, int slot) {
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
-        return;
+        return false;
     PictureList& pics = p.pics(slot);
     const QString path = pics.previewFilePath;
     if (st.regFile.isEmpty())
@@ -70,19 +71,28 @@ void regloadClick(Program& p, int slot) {
     if (!admin.isEmpty())
         st.adminDir = admin;
     int code = 0;
-    const auto lines = text::readLines(p.fs, path, &code);
-    if (!lines)
-        throw IoError(code, QStringLiteral("read ") + path);
-    pics.fileLines = *lines;
-    if (lines->isEmpty())
-        return;
-    readPreviewLines(*lines, path, pics.previewName, pics.source);
+    const auto bytes = p.fs.readAll(path, &code);
+    if (!bytes) {
+        // Reported once; the caller passes the file over, so a series goes on without it.
+        p.messages.reportError(QStringLiteral("regloadClick"),
+                               QStringLiteral("Vorschau-File \"%1\" nicht lesbar (E/A-Fehler %2)")
+                                   .arg(path)
+                                   .arg(code));
+        return false;
+    }
+    const PreviewDocument doc = PreviewDocument::parse(*bytes);
+    pics.fileLines = doc.texts();
+    if (doc.isEmpty())
+        return true;
+    pics.document.appendFile(doc, path);
+    readPreviewLines(pics.fileLines, path, pics.previewName, pics.source);
     p.foto().setTitles(slot);
+    return true;
 }
 
-void regsaveAll(Program& p, int slot) {
+bool regsaveAll(Program& p, int slot) {
     if (slot == 0)
-        return;
+        return false;
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
@@ -106,11 +116,34 @@ void regsaveAll(Program& p, int slot) {
     std::optional<QString> file;
     if (choice != Choice::None)
         name = askName(p, pics.previewName);
-    if (name)
-        file = p.desktop.saveFileDialog(
+    auto askFile = [&] {
+        return p.desktop.saveFileDialog(
             {QStringLiteral("Registrierungsdaten abspeichern: Vorschau-File"),
              QStringLiteral(".frg-Dateien|*.frg"), st.slot(slot).frgDir, pics.previewFilePath,
              QString()});
+    };
+    auto isOwnFile = [&](const QString& target) {
+        for (const QString& f : pics.document.files())
+            if (p.fs.absolute(f).compare(p.fs.absolute(target), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    if (name)
+        file = askFile();
+    // A filtered preview is a subset of its file: writing it over that file drops the lines
+    // the filter held back, so that is asked first; Nein chooses another file.
+    while (file && pics.filteredOut > 0 && isOwnFile(withFrgExtension(*file))) {
+        const Button overwrite =
+            p.desktop.messageBox(MsgType::Confirmation,
+                                 QStringLiteral("%1 von %2 Bildern angezeigt: %3 überschreiben?")
+                                     .arg(pics.shownCount())
+                                     .arg(pics.document.pictureLineCount())
+                                     .arg(withFrgExtension(*file)),
+                                 {Button::Yes, Button::No});
+        if (overwrite == Button::Yes)
+            break;
+        file = askFile();
+    }
     if (!file) {
         const Button close =
             pics.previewName.isEmpty()
@@ -123,7 +156,7 @@ void regsaveAll(Program& p, int slot) {
             closePreview(p, slot);
         st.busy = wasBusy;
         refreshPrevState(p, QStringLiteral("regsaveAll"));
-        return;
+        return false;
     }
 
     QStringList chosen;
@@ -133,24 +166,33 @@ void regsaveAll(Program& p, int slot) {
             (choice == Choice::Unmarked && !m))
             chosen << shown[k - 1];
     }
-    const QStringList lines = composePreviewLines(*name, chosen);
+    const QString fileName = withFrgExtension(*file);
+    // The lines the preview holds without showing them go wherever the whole preview goes, and
+    // always back into their own file; only a chosen part written elsewhere leaves them out.
+    const bool own = isOwnFile(fileName);
+    const QStringList kept = choice == Choice::All || own ? pics.kept : QStringList();
+    const PreviewDocument::Composed out =
+        (own ? pics.document : pics.document.inWriterForm()).compose(*name, chosen, kept);
     QListWidget* scratch = p.sout(slot).tmpListBox();
     scratch->clear();
-    scratch->addItems(lines);
-    pics.scratch = lines;
-    const QString fileName = withFrgExtension(*file);
+    scratch->addItems(out.lines);
+    pics.scratch = out.lines;
 
     // Written before anything refers to the new file: when writing fails the old file stays, the
     // preview keeps its file, name and changes, and the user is told.
-    if (const int code = text::writeLines(p.fs, fileName, lines)) {
+    if (const int code = p.fs.writeAllAtomic(fileName, out.bytes)) {
         p.messages.reportError(QStringLiteral("regsaveAll"),
                                QStringLiteral("Vorschau-File %1 nicht geschrieben (E/A-Fehler %2)")
                                    .arg(fileName)
                                    .arg(code));
         st.busy = wasBusy;
         refreshPrevState(p, QStringLiteral("regsaveAll"));
-        return;
+        return false;
     }
+    // The file now holds what was written; later saves start from it.
+    pics.document = PreviewDocument::parse(out.bytes);
+    pics.document.setFile(fileName);
+    pics.filteredOut = 0;
     pics.previewFilePath = fileName;
     offerStandardPreview(p, slot, true, fileName);
     pics.previewName = *name;
@@ -161,11 +203,26 @@ void regsaveAll(Program& p, int slot) {
         saveKeyFile(p);
     st.busy = wasBusy;
     refreshPrevState(p, QStringLiteral("regsaveAll"));
+    return true;
 }
 
-void offerSave(Program& p, int slot, const QString& question) {
-    if (p.messages.ask(MsgType::Confirmation, question, {Button::Yes, Button::No}) == Button::Yes)
-        regsaveAll(p, slot);
+bool offerSave(Program& p, int slot, const QString& question) {
+    if (p.messages.ask(MsgType::Confirmation, question, {Button::Yes, Button::No}) != Button::Yes)
+        return true;
+    regsaveAll(p, slot);
+    return p.pics(slot).changes == 0;
+}
+
+bool settleChanges(Program& p, int slot) {
+    if (slot < 1 || p.pics(slot).changes <= 0)
+        return true;
+    const QString word =
+        p.state.showPreview(slot) ? QStringLiteral("Vorschau ") : QStringLiteral("Bildserie ");
+    return offerSave(p, slot,
+                     QStringLiteral("%1%2 enthält %3 Änderung(en): abspeichern?")
+                         .arg(word)
+                         .arg(slot)
+                         .arg(p.pics(slot).changes));
 }
 
 void closePreview(Program& p, int slot) {
@@ -176,6 +233,7 @@ void closePreview(Program& p, int slot) {
     pics.previewName.clear();
     pics.previewFilePath.clear();
     pics.source.clear();
+    pics.forgetFiles();
     p.simg(slot).hide();
     p.sout(slot).hide();
     pics.clearShown();
@@ -188,9 +246,15 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     if (path == st.regFile)
         return;
     QListWidget* list = p.foto().prevListBox();
+    PictureList& pics = p.pics(slot);
     bool yes = list->count() <= 1;
     if (ask) {
-        const int items = p.sout(slot).tmpListBox()->count() - 2;
+        int items = 0;
+        for (const QString& line : pics.scratch)
+            items += classifyPreviewLine(unindented(line)) == PreviewLineKind::Registration &&
+                             !regstringValue(QStringLiteral("path="), unindented(line)).isEmpty()
+                         ? 1
+                         : 0;
         yes = p.messages.ask(MsgType::Confirmation,
                              QStringLiteral("%1 Item(s) abgespeichert für Vorschau %2\r\n"
                                             "Vorschau %3 zur Standard-Vorschau machen?")
@@ -203,7 +267,6 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
         return;
     list->clear();
     list->addItem(path);
-    PictureList& pics = p.pics(slot);
     pics.previewListCopy = {path};
     st.regFile = path;
     pics.previewFilePath = path;

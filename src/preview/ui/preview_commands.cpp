@@ -129,6 +129,9 @@ PrevMenuState menuState(Program& p) {
 void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
     AppState& st = p.state;
     PictureList& pics = p.pics(s);
+    if (!settleChanges(p, s))
+        return;
+    pics.forgetFiles();
     refreshPrevState(p, QStringLiteral("prevfun"));
     st.showPreview(s) = showPreview;
     st.showData(s) = true;
@@ -215,6 +218,10 @@ void prevfunClick(Program& p, const QString& item) {
     if (Program::noPreview(s, item))
         return;
     if (item == QLatin1String("prevfun1")) {
+        // A registration run starts a new preview in this slot.
+        if (!settleChanges(p, s))
+            return;
+        pics.forgetFiles();
         st.showPreview(s) = true;
         st.showData(s) = true;
         pics.changes = 0;
@@ -225,9 +232,10 @@ void prevfunClick(Program& p, const QString& item) {
     } else if (item == QLatin1String("prevfun2")) {
         startSeries(p, s, true, buildModeForSeriesCaption(captionOf(p, item)), true, true);
     } else if (item == QLatin1String("prevfun3")) {
+        // An internal refresh rebuilds the grid from the shown lines; registrations not yet
+        // saved are still in them, so the changes counter stays.
         st.showPreview(s) = true;
         st.showData(s) = true;
-        pics.changes = 0;
         pics.buildMode = 3;
         refreshPreview(p, s);
         refreshPrevState(p, QStringLiteral("prevfun3"));
@@ -239,13 +247,16 @@ void prevfunClick(Program& p, const QString& item) {
             return;
         startSeries(p, s, false, buildModeForSeriesCaption(captionOf(p, item)), true, false);
     } else if (item == QLatin1String("prevfun7")) {
+        // Adding pictures extends the preview; earlier unsaved changes stay counted.
         st.showPreview(s) = true;
         st.showData(s) = true;
-        pics.changes = 0;
         pics.buildMode = 5;
         AddPicfiles(p, s);
         refreshPrevState(p, QStringLiteral("prevfun7"));
     } else if (item == QLatin1String("PrevFun9")) {
+        if (!settleChanges(p, s))
+            return;
+        pics.forgetFiles();
         directoryListing(p, s);
         refreshPrevState(p, QStringLiteral("PrevFun9"));
     } else if (item == QLatin1String("PrevFun11")) {

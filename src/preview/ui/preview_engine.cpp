@@ -55,9 +55,17 @@ bool waitForThumbnail(Program& p, int slot) {
     return !path.isEmpty() && loader.state(pics.cursor, path, s) == ThumbLoader::State::Pending;
 }
 
+// Candidates a build never reached (it was stopped, or the grid was full) are kept for the
+// file like missing pictures.
+void keepUnreached(PictureList& pics) {
+    if (pics.cursor >= 0 && pics.cursor < pics.source.size())
+        pics.kept << pics.source.mid(pics.cursor);
+}
+
 void finishBuild(Program& p, int slot) {
     PictureList& pics = p.pics(slot);
     AppState& st = p.state;
+    keepUnreached(pics);
     pics.pending = 0;
     pics.seriesPos = 0;
     endPreview(p, slot, pics.acceptedCount);
@@ -150,7 +158,15 @@ void slidenext(Program& p, int slot) {
     if (p.fs.fileExists(path)) {
         list->setCurrentRow(row);
         pics.pending = 0;
-        regloadClick(p, slot);
+        if (!regloadClick(p, slot)) {
+            // Reported once by the reader; the series goes on with its next entry.
+            ++pics.seriesPos;
+            if (pics.seriesPos > pics.seriesEnd) {
+                pics.seriesPos = 0;
+                endPreview(p, slot, pics.acceptedCount);
+            }
+            return;
+        }
         st.runningTotal += pics.source.size();
         for (const QString& key : pics.previewKeys)
             addKeyToPool(p, key);
@@ -201,7 +217,18 @@ void startPreview(Program& p, int slot) {
         const QString line = pics.source[pics.cursor];
         st.curRegString = line;
         st.curPicPath = regstringValue(QStringLiteral("path="), line);
-        if (!line.isEmpty() && filterRegString(p, line) && p.fs.fileExists(st.curPicPath)) {
+        if (line.isEmpty()) {
+            // nothing to show and nothing to keep
+        } else if (st.curPicPath.isEmpty()) {
+            // No picture path: a comment or a foreign line. It is no picture to filter or show,
+            // but it stays in the user's file.
+            pics.kept << line;
+        } else if (!filterRegString(p, line)) {
+            if (st.stopFlag)
+                pics.kept << line; // never judged: the build was stopped on it
+            else
+                ++pics.filteredOut;
+        } else if (p.fs.fileExists(st.curPicPath)) {
             window.setCandidate(pics.cursor);
             const int index = pics.indexOfShown(line);
             bool ok;
@@ -214,13 +241,13 @@ void startPreview(Program& p, int slot) {
             added = added || ok;
             wanted = ok;
             failed = !ok;
-        } else if (!line.isEmpty() && !st.stopFlag && !p.fs.fileExists(st.curPicPath)) {
-            // A missing picture ends the step but not the build: what follows it in the file
-            // would otherwise be dropped from the preview and lost at the next save.
+        } else {
+            // A missing picture (a drive not mounted, a folder renamed, an alias not defined
+            // here) ends the step but not the build, and its line is kept for the file.
+            pics.kept << line;
             const QString raw =
                 st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
-            // (A line without a picture path is no picture at all and is passed over quietly.)
-            if (!raw.isEmpty() && !raw.contains(QLatin1Char('%')) && !p.fs.fileExists(raw))
+            if (!st.stopFlag && !raw.contains(QLatin1Char('%')) && !p.fs.fileExists(raw))
                 p.messages.reportError(QStringLiteral("startPreview"),
                                        QStringLiteral("File \"%1\" existiert nicht").arg(raw));
             wanted = false;
@@ -236,7 +263,9 @@ void startPreview(Program& p, int slot) {
         window.ScrollBox1Resize();
 
     auto noResultEnd = [&] {
-        if (pics.cursor < n)
+        // A stopped build ends here too; waiting for a cursor that no step moves any more
+        // would run the same step on every cycle.
+        if (pics.cursor < n && !st.stopFlag)
             return;
         if (!st.stopFlag)
             p.messages.reportError(
@@ -353,6 +382,10 @@ void endPreview(Program& p, int slot, int count) {
             clearFileBoxSelection(p);
         if (text.isEmpty())
             text = QStringLiteral("Vorschau %1: ").arg(slot);
+        if (!pics.kept.isEmpty())
+            text += QStringLiteral("\r\n   %1 Zeile(n) nicht angezeigt, bleiben beim Speichern "
+                                   "erhalten")
+                        .arg(pics.kept.size());
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
     }
     if (pics.acceptedCount == 0) {
