@@ -322,9 +322,17 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
     if (del) {
         deleteItem(p, slot);
         if (goOn) {
+            // The next picture still in the preview: thumbnails deleted before stay in the
+            // grid, marked, until it is rebuilt.
+            const int last = std::min(pics.loadedCount, pics.allocatedThumbs());
             ++k;
-            if (k >= 1 && k <= pics.loadedCount && k <= pics.allocatedThumbs()) {
+            while (k >= 1 && k <= last && pics.thumb(k).deleted)
+                ++k;
+            const int item = k >= 1 && k <= last ? pics.indexOfShown(pics.thumb(k).regString) : -1;
+            if (item >= 0) {
                 pics.currentPicture = k;
+                pics.currentItem = item;
+                p.sout(slot).selectItem(item);
                 const ThumbRecord& r = pics.thumb(k);
                 showPicture(p, r.picturePath, 0);
                 p.foto().pathBox(slot)->setEditText(pics.currentPicturePath);

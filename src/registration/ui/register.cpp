@@ -2,6 +2,7 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -12,6 +13,11 @@ namespace zv {
 namespace {
 const QColor kStored(255, 0, 0);
 const QColor kNotStored(128, 128, 128);
+
+// The picture a line names, aliases expanded, for comparing lines of one picture.
+QString pictureOf(Program& p, const QString& line) {
+    return p.state.aliases.expandText(regstringValue(QStringLiteral("path="), line)).toLower();
+}
 } // namespace
 
 void takelabelMouseUp(Program& p, Qt::MouseButton button) {
@@ -36,28 +42,51 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
     const QString line = compose_regstring(p);
     if (line.isEmpty())
         return;
-    // The line to replace: the current item, or else the line selected in the data window.
-    // Without either there is nothing to replace, and no thumbnail is touched.
-    int index = pics.currentItem;
-    QString old;
-    if (index >= 0 && index < pics.shownCount()) {
-        if (pics.currentPicture >= 1 && pics.currentPicture <= pics.allocatedThumbs())
-            old = pics.thumb(pics.currentPicture).regString;
-    } else {
-        const QModelIndex selected = p.sout(slot).regListBox()->currentIndex();
-        index = selected.isValid() ? selected.row() : -1;
-    }
-    if (index < 0 || index >= pics.shownCount())
+    // The line to replace is the one of the picture the panel shows. The current item comes
+    // first, then the current thumbnail and the data window's selection; they can point at
+    // different pictures (a picture shown from the data window, another thumbnail clicked),
+    // so each must name the panel's picture. Never is one picture's line written over
+    // another's.
+    const QString path = pictureOf(p, line);
+    auto isPanelPicture = [&](int i) {
+        return i >= 0 && i < pics.shownCount() && pictureOf(p, pics.shownAt(i)) == path;
+    };
+    int index = -1;
+    const QModelIndex selected = p.sout(slot).regListBox()->currentIndex();
+    for (int candidate :
+         {pics.currentItem, pics.currentPicture - 1, selected.isValid() ? selected.row() : -1})
+        if (index < 0 && isPanelPicture(candidate))
+            index = candidate;
+    for (int i = 0; index < 0 && i < pics.shownCount(); ++i)
+        if (isPanelPicture(i))
+            index = i;
+    if (index < 0) {
+        p.messages.reportError(
+            QStringLiteral("takelabelMouseUp"),
+            QStringLiteral("Bild \"%1\" ist nicht in Vorschau %2: nicht gespeichert")
+                .arg(path)
+                .arg(slot));
         return;
+    }
+    const QString old = pics.shownAt(index);
     mark->setColours(kStored, mark->fontColour());
-    if (!old.isEmpty() && pics.currentPicture <= pics.allocatedThumbs())
-        pics.thumb(pics.currentPicture).regString = line;
     pics.removeShown(index);
     pics.insertShown(index, line);
-    if (index + 1 <= pics.allocatedThumbs()) {
-        pics.thumb(index + 1).regString = line;
-        p.simg(slot).updateThumb(index + 1);
+    // The thumbnail that shows this picture; until the grid is rebuilt after deletions it may
+    // stand at another number than index + 1.
+    int k = 0;
+    const int records = std::min(pics.loadedCount, pics.allocatedThumbs());
+    if (index + 1 <= records && pics.thumb(index + 1).regString == old &&
+        !pics.thumb(index + 1).deleted)
+        k = index + 1;
+    for (int i = 1; k == 0 && i <= records; ++i)
+        if (!pics.thumb(i).deleted && pics.thumb(i).regString == old)
+            k = i;
+    if (k > 0) {
+        pics.thumb(k).regString = line;
+        p.simg(slot).updateThumb(k);
     }
+    pics.currentItem = index;
     showKeysText(p, f.rgKeybox()->currentText());
     if (pics.source.size() == pics.shownCount()) {
         for (QString& s : pics.source)
