@@ -60,6 +60,21 @@ void deleteFromPool(Program& p, const QString& key) {
     refreshPoolBox(p);
 }
 
+// A key with ":", "," or a line break would break the catalogue line it enters.
+void reportUnusableKeys(Program& p, const QString& where, const QStringList& keys) {
+    QString text = QStringLiteral("%1 Key(s) mit \":\", Komma oder Zeilenumbruch nicht übernommen:")
+                       .arg(keys.size());
+    for (const QString& k : keys.mid(0, 10))
+        text += QStringLiteral("\r\n   \"") +
+                QString(k)
+                    .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                    .replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                QLatin1Char('"');
+    if (keys.size() > 10)
+        text += QStringLiteral("\r\n   …");
+    p.messages.reportError(where, text);
+}
+
 // Asks for a key; it joins the pool and, with insert set, goes into the target box.
 QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
     AppState& st = p.state;
@@ -69,6 +84,10 @@ QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
     st.busy = wasBusy;
     if (!key || key->isEmpty())
         return QString();
+    if (!isStorableKey(*key)) {
+        reportUnusableKeys(p, QStringLiteral("newKeyDialog"), {*key});
+        return QString();
+    }
     addKeyToPool(p, *key);
     if (insert) {
         st.keyPool.select(*key);
@@ -207,8 +226,15 @@ void loadKeyFile(Program& p, bool replace) {
         throw IoError(code, QStringLiteral("read ") + *file);
     if (replace)
         st.keyPool.clear();
-    for (const QString& key : *lines)
-        st.keyPool.add(key);
+    QStringList refused;
+    for (const QString& key : *lines) {
+        if (isStorableKey(key))
+            st.keyPool.add(key);
+        else
+            refused << key;
+    }
+    if (!refused.isEmpty())
+        reportUnusableKeys(p, QStringLiteral("loadKeyFile"), refused);
     refreshPoolBox(p);
     p.foto().keyselectbox()->show();
 }

@@ -41,6 +41,16 @@ QString compose_regstring(Program& p) {
     }
     const QString date = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
                          f.regdaybox()->currentText();
+    const QString keys = f.rgKeybox()->currentText();
+    if (!isStorablePath(keys) || !isStorablePath(date)) {
+        // Keys or a date typed with a comma would become fields of their own when read back.
+        p.messages.reportError(
+            QStringLiteral("compose_regstring"),
+            QStringLiteral("Keys \"%1\" oder Datum \"%2\" enthalten Komma oder Zeilenumbruch: "
+                           "nicht registrierbar")
+                .arg(keys, date));
+        return QString();
+    }
     return composeRegstring(st.aliases.path2Alias(path, st.aliasBoxIndex),
                             f.rgKeybox()->currentText(), f.rglevelbox()->currentText(), date);
 }

@@ -231,6 +231,10 @@ void trackDateRange(Program& p, const QString& dateText, bool firstPicture) {
         clearRow(p, 2);
     }
     const int c = DateVal(p, dateText);
+    // Only real dates mark the range: no date, or a year alone (20040000), says nothing about
+    // the earliest or latest day.
+    if (c <= 0 || c % 100 == 0 || c / 100 % 100 == 0)
+        return;
     int l = DateVal(p, rowText(p, 2));
     const int h = DateVal(p, rowText(p, 1));
     if ((c < l || l == 0) && l <= h && !ctx.showOnly)

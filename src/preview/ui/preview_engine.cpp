@@ -198,9 +198,7 @@ void startPreview(Program& p, int slot) {
         st.filterKeys.clear();
         st.andKeys.clear();
     }
-    const int n = pics.source.size();
-    if (pics.buildMode == 5 && pics.acceptedCount > 0)
-        pics.cursor = pics.acceptedCount;
+    int n = pics.source.size();
     bool wanted = n > 0;
     bool failed = false;
     bool added = false;
@@ -215,6 +213,7 @@ void startPreview(Program& p, int slot) {
                 pics.undefinedPaths.clear();
         }
         const QString line = pics.source[pics.cursor];
+        bool shown = false;
         st.curRegString = line;
         st.curPicPath = regstringValue(QStringLiteral("path="), line);
         if (line.isEmpty()) {
@@ -241,6 +240,7 @@ void startPreview(Program& p, int slot) {
             added = added || ok;
             wanted = ok;
             failed = !ok;
+            shown = ok;
         } else {
             // A missing picture (a drive not mounted, a folder renamed, an alias not defined
             // here) ends the step but not the build, and its line is kept for the file.
@@ -254,7 +254,17 @@ void startPreview(Program& p, int slot) {
         }
         if (pics.previewName.isEmpty())
             ++pics.changes;
-        ++pics.cursor;
+        // Pictures being added stand in the shown list already; one that is not shown after
+        // all leaves it, and the source list with it, so that line k of both stays
+        // thumbnail k + 1.
+        const int stale = shown || pics.buildMode != 5 ? -1 : pics.indexOfShown(line);
+        if (stale >= 0) {
+            pics.removeShown(stale);
+            pics.source.removeAt(pics.cursor);
+            --n;
+        } else {
+            ++pics.cursor;
+        }
         p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
         if (wanted && pics.cursor % st.batchSize == 0)
             break;
@@ -498,6 +508,10 @@ void AddPicfiles(Program& p, int slot) {
                        {Button::Yes, Button::Cancel});
     if (b != Button::Yes)
         return;
+    // Only the added pictures are examined, from where they start. The source list is the
+    // shown list again (lines not shown are kept apart), so both stay aligned.
+    pics.source = pics.shownLines();
+    pics.cursor = pics.source.size();
     for (int i = 0; i < targets.size(); ++i) {
         if (sources[i].compare(targets[i], Qt::CaseInsensitive) != 0)
             copyPictureFile(p, sources[i], targets[i]);
