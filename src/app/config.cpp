@@ -1,10 +1,10 @@
 #include "app/config.h"
 
+#include "app/ini_text.h"
 #include "app/paths.h"
 #include "platform/text_file.h"
 
 #include <QStandardPaths>
-#include <SimpleIni.h>
 
 namespace zv {
 
@@ -12,49 +12,41 @@ const QString Config::kWindowsEditor = QStringLiteral("c:\\windows\\notepad.exe"
 
 namespace {
 
-// The file as SimpleIni sees it: UTF-8 text with LF line ends.
+// The file through the program's eyes: keys of a section, values as text or integers.
 class IniFile {
 public:
-    IniFile() {
-        ini_.SetUnicode(false);
-        ini_.SetMultiKey(false);
-        ini_.SetSpaces(false);
-    }
-    bool load(const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        return ini_.LoadData(utf8.constData(), size_t(utf8.size())) >= 0;
-    }
+    void load(const QByteArray& bytes) { ini_ = IniText::parse(bytes); }
     std::optional<QString> value(const char* section, const QString& key) const {
-        const char* v = ini_.GetValue(section, key.toUtf8().constData(), nullptr);
-        if (!v)
-            return std::nullopt;
-        return QString::fromUtf8(v);
+        return ini_.value(QLatin1String(section), key);
     }
     QString text(const char* section, const QString& key, const QString& fallback) const {
         return value(section, key).value_or(fallback);
     }
-    // Like the Windows profile functions: a missing key or a value that is no integer reads
-    // as the default.
-    int integer(const char* section, const char* key, int fallback) const {
+    // A missing or empty key reads as the default; a value that is no integer (or too large
+    // for one) also does, and is marked so that it can be reported.
+    int integer(const char* section, const char* key, int fallback, bool* malformed) const {
         const auto v = value(section, QLatin1String(key));
+        if (!v || v->isEmpty())
+            return fallback;
         bool ok = false;
-        const int n = v ? v->trimmed().toInt(&ok) : 0;
+        const int n = v->toInt(&ok);
+        if (!ok)
+            *malformed = true;
         return ok ? n : fallback;
     }
+    bool has(const char* section, const char* key) const {
+        return value(section, QLatin1String(key)).has_value();
+    }
     void set(const char* section, const QString& key, const QString& v) {
-        ini_.SetValue(section, key.toUtf8().constData(), v.toUtf8().constData());
+        ini_.set(QLatin1String(section), key, v);
     }
     void set(const char* section, const char* key, int v) {
         set(section, QLatin1String(key), QString::number(v));
     }
-    QString save() const {
-        std::string out;
-        ini_.Save(out, false);
-        return QString::fromStdString(out);
-    }
+    QByteArray save() const { return ini_.bytes(); }
 
 private:
-    CSimpleIniA ini_;
+    IniText ini_;
 };
 
 } // namespace
@@ -78,21 +70,29 @@ ConfigCheck Config::read() {
     IniFile ini;
     if (const auto bytes = fs_.readAll(check.path)) {
         check.fileExists = true;
-        ini.load(text::decode(*bytes));
+        ini.load(*bytes);
     }
     auto wrong = [&check](const QString& name) {
         ++check.errorCount;
         check.errorList += name + QLatin1Char(' ');
     };
+    // An integer key whose value is no number counts as wrong like any other wrong value.
+    auto integer = [&](const char* section, const char* key, int fallback) {
+        bool malformed = false;
+        const int n = ini.integer(section, key, fallback, &malformed);
+        if (malformed)
+            wrong(QLatin1String(key));
+        return n;
+    };
     AppState& st = state_;
 
     // [common]
-    st.anzPrev = ini.integer("common", "anzprev", 5);
+    st.anzPrev = integer("common", "anzprev", 5);
     if (st.anzPrev < 1 || st.anzPrev > kMaxUsableSlots) {
         st.anzPrev = kMaxUsableSlots;
         wrong(QStringLiteral("anzprev"));
     }
-    st.imageSize = ini.integer("common", "imagesize", 70);
+    st.imageSize = integer("common", "imagesize", 70);
     if (st.imageSize < 20 || st.imageSize > 200) {
         st.imageSize = 70;
         wrong(QStringLiteral("imagesize"));
@@ -120,10 +120,12 @@ ConfigCheck Config::read() {
         st.bildeditor.clear();
         wrong(QStringLiteral("bildeditor"));
     }
-    st.mainx = std::min(ini.integer("common", "mainx", 100), st.screenWidthLimit - 300);
-    st.mainy = std::min(ini.integer("common", "mainy", 100), st.screenHeight - 300);
-    st.aboutx = ini.integer("common", "aboutx", 100);
-    st.abouty = ini.integer("common", "abouty", 700);
+    // Window places are clamped to the screen, on both sides, without a report.
+    st.mainx =
+        std::clamp(integer("common", "mainx", 100), 0, std::max(0, st.screenWidthLimit - 300));
+    st.mainy = std::clamp(integer("common", "mainy", 100), 0, std::max(0, st.screenHeight - 300));
+    st.aboutx = std::max(0, integer("common", "aboutx", 100));
+    st.abouty = std::max(0, integer("common", "abouty", 700));
 
     // [frg]: text values are lower-cased and "%dev%" is expanded.
     auto frgValue = [&](const char* key) -> std::optional<QString> {
@@ -238,7 +240,7 @@ QString Config::errorQuestion(const ConfigCheck& check) {
 int Config::write() {
     IniFile ini;
     if (const auto bytes = fs_.readAll(path()))
-        ini.load(text::decode(*bytes));
+        ini.load(*bytes);
     const AppState& st = state_;
     const PreviewContext& cur = st.slot(st.curPrev);
     auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
@@ -254,7 +256,11 @@ int Config::write() {
     ini.set("common", "abouty", st.abouty);
 
     ini.set("frg", QStringLiteral("admin"), devForm(st.adminDir));
-    ini.set("frg", QStringLiteral("frgdir"), devForm(cur.frgDir.toLower()));
+    // The admin directory itself is written as the empty value, which means it: a start
+    // without an admin directory on disk would otherwise find its own frgdir wrong.
+    const QString frgDir = cur.frgDir.toLower();
+    ini.set("frg", QStringLiteral("frgdir"),
+            frgDir.compare(st.adminDir, Qt::CaseInsensitive) == 0 ? QString() : devForm(frgDir));
     ini.set("frg", QStringLiteral("regfile"), devForm(st.regFile.toLower()));
     ini.set("frg", QStringLiteral("keyfile"), devForm(st.keyFile.toLower()));
 
@@ -264,9 +270,10 @@ int Config::write() {
     for (int i = 0; i < st.aliases.count(); ++i)
         ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
 
-    if (!st.bildeditor.isEmpty())
+    // A wrong picture editor was cleared when read; its key is emptied, not left wrong.
+    if (!st.bildeditor.isEmpty() || ini.has("common", "bildeditor"))
         ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
-    return text::writeLines(fs_, path(), text::splitLines(ini.save()));
+    return fs_.writeAllAtomic(path(), ini.save());
 }
 
 } // namespace zv

@@ -71,7 +71,7 @@ TEST_F(ConfigTest, WrongValuesAreReplacedAndListed) {
     EXPECT_EQ(st.anzPrev, 15);
     EXPECT_EQ(st.imageSize, 70);
     EXPECT_EQ(st.mainx, 621) << "clamped to the screen without a report";
-    EXPECT_EQ(st.mainy, -7);
+    EXPECT_EQ(st.mainy, 0) << "a negative place is clamped like a too large one";
     EXPECT_EQ(st.regFile, "");
     EXPECT_EQ(st.slot(0).frgDir, st.adminDir);
 
@@ -136,4 +136,65 @@ TEST_F(ConfigTest, WritingKeepsUnknownKeysAndComments) {
     EXPECT_TRUE(out.contains("ignore=0\r\n"));
     EXPECT_FALSE(out.contains("bildeditor")) << "an empty picture editor is not written";
     EXPECT_FALSE(out.contains("\n\n")) << "every line ends with CR LF";
+}
+
+TEST_F(ConfigTest, NumbersThatAreNoNumbersAreReported) {
+    ini("[common]\r\nAnzPrev=abc\r\nimagesize=99999999999\r\nmainx=links\r\n");
+    const ConfigCheck check = config.read();
+    EXPECT_TRUE(check.errorList.contains("anzprev ")) << check.errorList.toStdString();
+    EXPECT_TRUE(check.errorList.contains("imagesize "));
+    EXPECT_TRUE(check.errorList.contains("mainx "));
+    EXPECT_EQ(st.anzPrev, 5);
+    EXPECT_EQ(st.imageSize, 70);
+}
+
+TEST_F(ConfigTest, WrittenFileIsAcceptedAtTheNextStart) {
+    // A start directory without an admin directory: what shut-down writes reads back clean.
+    QDir(dir.path() + "/run/admin").removeRecursively();
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    AppState again;
+    again.runDir = st.runDir;
+    again.dev = st.dev;
+    again.adminDir = st.adminDir;
+    again.screenWidthLimit = st.screenWidthLimit;
+    again.screenHeight = st.screenHeight;
+    Config second{again, fs};
+    const ConfigCheck check = second.read();
+    if (editorFound()) {
+        EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
+    }
+    EXPECT_FALSE(check.errorList.contains("frgdir"));
+}
+
+TEST_F(ConfigTest, WritingKeepsTheUsersFile) {
+    // Lines without "=", comments, blank lines, LF ends and UTF-8 with a byte order mark stay.
+    ini("\xEF\xBB\xBF; Einstellungen f\xC3\xBCr Zentrovia\n[common]\nanzprev=7\nnur ein Wort\n\n"
+        "[pic]\nalias=:dev:\n");
+    config.read();
+    st.anzPrev = 9;
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray out = iniBytes();
+    EXPECT_TRUE(
+        out.startsWith("\xEF\xBB\xBF; Einstellungen f\xC3\xBCr Zentrovia\n[common]\nanzprev=9\n"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("\nnur ein Wort\n"));
+    EXPECT_FALSE(out.contains("\r\n"));
+    EXPECT_FALSE(out.contains("\n\n\n"));
+    EXPECT_TRUE(out.contains("[frg]\nadmin="));
+    // A new key joins its section before the blank line that ends it.
+    const int common = out.indexOf("[common]");
+    const int pic = out.indexOf("[pic]");
+    EXPECT_LT(out.indexOf("imagesize="), pic);
+    EXPECT_GT(out.indexOf("imagesize="), common);
+    EXPECT_TRUE(out.contains("imagesize=70\n") && out.contains("\n\n[pic]"));
+    EXPECT_FALSE(out.contains("\n\n[frg]"));
+}
+
+TEST_F(ConfigTest, WrongPictureEditorIsEmptiedOnWrite) {
+    ini("[common]\r\nbildeditor=d:\\gibtsnicht.exe\r\n");
+    EXPECT_TRUE(config.read().errorList.contains("bildeditor "));
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_TRUE(iniBytes().contains("bildeditor=\r\n")) << iniBytes().toStdString();
+    EXPECT_FALSE(config.read().errorList.contains("bildeditor"));
 }
