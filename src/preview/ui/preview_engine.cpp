@@ -381,21 +381,24 @@ void endPreview(Program& p, int slot, int count) {
             window.ScrollBox1Resize();
     }
     window.loader().clear();
+    const QString keptNote =
+        pics.kept.isEmpty()
+            ? QString()
+            : QStringLiteral("\r\n   %1 Zeile(n) nicht angezeigt, bleiben beim Speichern erhalten")
+                  .arg(pics.kept.size());
     if (st.stopFlag) {
         p.messages.reportError(QStringLiteral("endPreview"),
                                QStringLiteral("Vorschau %1 wurde gestoppt, Anzahl Bilder=%2")
-                                   .arg(slot)
-                                   .arg(pics.acceptedCount));
+                                       .arg(slot)
+                                       .arg(pics.acceptedCount) +
+                                   keptNote);
     } else {
         QString text = resultText(p, slot);
         if (pics.buildMode == 5)
             clearFileBoxSelection(p);
         if (text.isEmpty())
             text = QStringLiteral("Vorschau %1: ").arg(slot);
-        if (!pics.kept.isEmpty())
-            text += QStringLiteral("\r\n   %1 Zeile(n) nicht angezeigt, bleiben beim Speichern "
-                                   "erhalten")
-                        .arg(pics.kept.size());
+        text += keptNote;
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
     }
     if (pics.acceptedCount == 0) {
