@@ -77,6 +77,10 @@ TEST_F(Engine, TheTenThousandAndFirstPictureIsRefusedOnce) {
     EXPECT_EQ(desktop.transcript().filter("Zu viele Bilder (max=10000)").size(), 1);
     EXPECT_TRUE(transcript().contains("Bildserie 1 erzeugt: 10000 Foto(s)"));
     EXPECT_EQ(pics().shownCount(), kMaxThumbnails);
+    // The lines past the grid's limit stay the user's: kept for the file, in their order.
+    ASSERT_EQ(pics().kept.size(), 5);
+    EXPECT_EQ(pics().kept.first(), pics().source.at(kMaxThumbnails));
+    EXPECT_EQ(pics().kept.last(), pics().source.last());
 }
 
 TEST_F(Engine, MissingPicturesArePassedOverNotTheRestOfTheFile) {
