@@ -140,9 +140,10 @@ public:
     int transferSlot = 0;
     int movePhase = 0;
 
-    // The registration run's walk over the file box: its entries and the next position.
-    QStringList walkFiles;
-    int walkPosition = 0;
+    // Registration runs walk into subdirectories (an option, off at start).
+    bool walkRecursive = false;
+    // A directory the walk asks the file box to show, applied after the aux phase job.
+    QString directoryRequest;
 
     // The file box: its directory (logical) and mask.
     QString fileBoxDir;

@@ -1,5 +1,7 @@
 #include "app/ui/program.h"
 
+#include <QFileInfo>
+
 #include "app/ui/tfoto.h"
 #include "fileops/ui/tfotren.h"
 #include "registration/ui/tsout.h"
@@ -14,7 +16,13 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
     , desktop(desk)
     , messages(state, desktop)
     , boundary(state, desktop)
-    , scripted(isScripted) {
+    , scripted(isScripted)
+    , walk([this](const QString& dir) { return fs.fileBoxListing(dir, state.fileBoxMask); },
+           [this](const QString& dir) {
+               const QString host = fs.toHost(dir);
+               const QString real = QFileInfo(host).canonicalFilePath();
+               return real.isEmpty() ? host : real;
+           }) {
     fs.setCurrentDir(startDir);
     for (auto& p : pictures_)
         p = std::make_unique<PictureList>();

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/error_boundary.h"
 #include "app/messages.h"
+#include "browse/dir_walk.h"
 #include "catalogue/picture_list.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
@@ -41,6 +42,8 @@ public:
     Messages messages;
     ErrorBoundary boundary;
     const bool scripted;
+    // The one directory walk: registration runs and the overview list's build share it.
+    DirWalk walk;
 
     PictureList& pics(int slot);
 

@@ -611,6 +611,11 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TFoto::applyDirectoryRequest() {
+    if (!state_.directoryRequest.isEmpty())
+        zv::applyDirectoryRequest(program_);
+}
+
 void TFoto::advanceFileBoxClick() {
     if (fileBoxReleases_ >= 2) {
         fileBoxReleases_ = fileBoxTicks_ = 0;

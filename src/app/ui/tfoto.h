@@ -116,6 +116,7 @@ public:
     bool hasPendingWork() const override;
     bool fileBoxClickPending() const override { return fileBoxReleases_ > 0; }
     void advanceFileBoxClick() override;
+    void applyDirectoryRequest() override;
 
     // Closes the window when the configuration question asked for it during creation.
     void finishCreation();

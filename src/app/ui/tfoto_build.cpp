@@ -115,6 +115,11 @@ void TFoto::buildMenu() {
         option->setCheckable(true);
         option->setChecked(true);
     }
+    QAction* recursive = add(optionen, QStringLiteral("RegistrierungRekursiv1"),
+                             QStringLiteral("Registrierung mit Unterverzeichnissen"));
+    recursive->setCheckable(true);
+    recursive->setChecked(false);
+    connect(recursive, &QAction::toggled, this, [this](bool on) { state_.walkRecursive = on; });
     connect(showKeysAndDate_, &QAction::toggled, this,
             [this](bool on) { state_.showKeysAndDate = on; });
     connect(saveConfig_, &QAction::toggled, this,

@@ -121,3 +121,63 @@ bool checkFile(Program& p, QString path, int slot) {
 }
 
 } // namespace zv
+
+namespace zv {
+
+namespace {
+
+DirWalk::Verdict checkFilter(Program& p, const QString& extension, bool overviewBuild) {
+    if (overviewBuild)
+        return extension.contains(QLatin1String("frg")) ? DirWalk::Verdict::Take
+                                                        : DirWalk::Verdict::Skip;
+    AppState& st = p.state;
+    const bool picture = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
+    if (extension.contains(QLatin1String(".jp")) && (st.slot(st.curPrev).frgMode || picture))
+        return DirWalk::Verdict::Take;
+    p.messages.reportError(QStringLiteral("CheckFilter"),
+                           QStringLiteral("Keine Bildfile-Extension: ") + extension, true);
+    return st.stopFlag ? DirWalk::Verdict::Stop : DirWalk::Verdict::Skip;
+}
+
+} // namespace
+
+std::optional<QString> walkStep(Program& p, bool overviewBuild) {
+    AppState& st = p.state;
+    const QString before = p.walk.currentDir();
+    const auto tooDeep = [&p, &st](int level) {
+        const bool wasBusy = st.busy;
+        st.busy = true;
+        p.desktop.messageBox(MsgType::Error,
+                             QStringLiteral("Zentrovia  Interner Fehler:\r\n   Dir-Level=%1>MAX=%2")
+                                 .arg(level)
+                                 .arg(DirWalk::kMaxLevel),
+                             {Button::Ok});
+        st.busy = wasBusy;
+    };
+    const auto found = p.walk.step(
+        [&p, overviewBuild](const QString&, const QString& ext) {
+            return checkFilter(p, ext, overviewBuild);
+        },
+        tooDeep);
+    if (p.walk.stopped())
+        st.stopFlag = true;
+    if (!p.walk.finished() && p.walk.currentDir() != before)
+        st.directoryRequest = p.walk.currentDir();
+    return found;
+}
+
+void applyDirectoryRequest(Program& p) {
+    AppState& st = p.state;
+    const QString wanted = st.directoryRequest;
+    st.directoryRequest.clear();
+    if (wanted.size() < 2)
+        return;
+    auto normal = [](QString d) {
+        d = d.toLower();
+        return d.endsWith(QLatin1Char('\\')) ? d : d + QLatin1Char('\\');
+    };
+    if (normal(wanted) != normal(st.fileBoxDir))
+        refreshFiles(p, wanted, QString());
+}
+
+} // namespace zv

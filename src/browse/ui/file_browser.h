@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zv {
 
@@ -24,6 +25,12 @@ bool checkFile(Program& p, QString path, int slot);
 // The file box's single click (a preview file joins the preview list, a picture goes into the
 // current slot's path box) and double click (a preview file replaces the preview list).
 void FileBoxClick(Program& p);
+// One step of the program's directory walk with the file test of the check filter (pictures,
+// or preview files while the overview list is built). Asks about a file that is no picture;
+// Abbrechen stops the walk. The file box follows the walk into its directories.
+std::optional<QString> walkStep(Program& p, bool overviewBuild);
+// Applies a directory the walk asked the file box to show.
+void applyDirectoryRequest(Program& p);
 void FileBoxDblClick(Program& p);
 
 } // namespace zv

@@ -537,7 +537,7 @@ void Regpreview(Program& p, int slot) {
     case 0:
         for (int k = 1; k <= std::min(pics.acceptedCount, pics.allocatedThumbs()); ++k)
             pics.thumb(k).visible = false;
-        st.walkPosition = 0;
+        p.walk.clear();
         pics.loadedCount = pics.acceptedCount = pics.positionCounter = 0;
         st.runningTotal = 0;
         p.jpg(slot).hide();
@@ -557,27 +557,24 @@ void Regpreview(Program& p, int slot) {
                 if (!name.startsWith(QLatin1Char('[')))
                     copyPictureFile(p, from + QLatin1Char('\\') + name,
                                     target + QLatin1Char('\\') + name);
-            st.walkFiles = selected;
+            p.walk.start(st.fileBoxDir, false, selected);
         } else {
-            st.walkFiles = fileBoxEntries(p);
+            p.walk.start(st.fileBoxDir, st.walkRecursive);
         }
-        st.walkPosition = 0;
         p.sout(slot).setVisible(st.showData(slot));
         window.setVisible(st.showPreview(slot));
         return;
     }
     case 2: {
-        // The next picture file of the file box's directory, in listing order.
-        QString file;
-        while (!st.stopFlag && st.walkPosition < st.walkFiles.size() && file.isEmpty()) {
-            const QString entry = st.walkFiles[st.walkPosition++];
-            if (entry.startsWith(QLatin1Char('[')))
-                continue;
-            const QString ext = lpath::extension(entry).toLower();
-            if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
-                file = lpath::join(st.fileBoxDir, entry).toLower();
-        }
-        if (file.isEmpty()) {
+        // One step of the walk per cycle: a step that only entered or left a directory
+        // finds no file, and the run goes on at the next cycle.
+        std::optional<QString> file;
+        if (!st.stopFlag && !p.walk.finished())
+            file = walkStep(p, false);
+        if (!file && !st.stopFlag && !p.walk.finished())
+            return;
+        if (!file) {
+            p.walk.clear();
             pics.regRunState = 0;
             refreshPrevState(p, QStringLiteral("Regpreview"));
             p.sout(slot).setVisible(st.showData(slot));
@@ -588,8 +585,10 @@ void Regpreview(Program& p, int slot) {
                 regsaveAll(p, slot);
             return;
         }
-        st.curPicPath = file;
-        p.foto().pathBox(st.curPrev)->setEditText(file);
+        if (!checkFile(p, *file, slot))
+            return;
+        st.curPicPath = *file;
+        p.foto().pathBox(st.curPrev)->setEditText(*file);
         const QString line = compose_regstring(p);
         if (line.isEmpty())
             return;
