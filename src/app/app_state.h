@@ -140,6 +140,8 @@ public:
     int transferSlot = 0;
     int movePhase = 0;
 
+    // The drive box's entry chosen last (a refused choice goes back to it).
+    QString driveChosen;
     // Registration runs walk into subdirectories (an option, off at start).
     bool walkRecursive = false;
     // A directory the walk asks the file box to show, applied after the aux phase job.

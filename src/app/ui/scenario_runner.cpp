@@ -221,6 +221,18 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         return need(3) && writePicture(w.mid(1), error);
     if (cmd == QLatin1String("expect"))
         return expect(unquoted(rest), error);
+    if (cmd == QLatin1String("expect-not")) {
+        // Nothing since the previous match contains the text.
+        const QString text = unquoted(rest);
+        const QStringList& t = desktop_.transcript();
+        for (int i = expectFrom_; i < t.size(); ++i)
+            if (t[i].indexOf(text, i == expectFrom_ ? expectColumn_ : 0) >= 0) {
+                *error =
+                    QStringLiteral("transcript since the previous expect has \"%1\"").arg(text);
+                return false;
+            }
+        return true;
+    }
     if (cmd == QLatin1String("expect-same")) {
         if (!need(3))
             return false;

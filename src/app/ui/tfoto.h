@@ -96,6 +96,8 @@ public:
     void showDirectory(const QString& dir);
     bool slideForward = true;
     bool singleStep = false;
+    QComboBox* driveBox() const { return driveBox_; }
+    QListWidget* dirBox() const { return dirBox_; }
     QListWidget* fileBox() { return fileBox_; }
     ClickLabel* takelabel() { return takelabel_; }
     QAction* showKeysAndDateAction() { return showKeysAndDate_; }

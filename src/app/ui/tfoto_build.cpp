@@ -3,6 +3,7 @@
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
@@ -160,6 +161,11 @@ void TFoto::buildPanels() {
     fileBox_ = list(QStringLiteral("FileBox"), dirFile, {188, 0, 182, 52},
                     QStringLiteral("Files in aktueller Directory"));
     fileBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    state_.driveChosen = driveBox_->currentText();
+    connect(driveBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { DriveBoxChange(program_, index); });
+    connect(dirBox_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { DirBoxClick(program_, dirBox_->row(item)); });
 
     QWidget* listPanel = panel(QStringLiteral("ListPanel"), admin, {0, 91, 370, 70});
     label(QStringLiteral("aliaslistlabel"), QStringLiteral("Aliasliste"), listPanel,

@@ -5,6 +5,9 @@
 #include "app/ui/tfoto.h"
 #include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
+#include "windows/tsimg.h"
+
+#include <QSignalBlocker>
 
 namespace zv {
 
@@ -73,7 +76,8 @@ void FileBoxClick(Program& p) {
     AppState& st = p.state;
     QString entry;
     const QString path = currentEntryPath(p, &entry);
-    if (path.isEmpty())
+    // A directory entry is no file to pick: it is entered with a double click.
+    if (path.isEmpty() || entry.startsWith(QLatin1Char('[')))
         return;
     if (st.slot(st.curPrev).frgMode)
         addPreviewFile(p, path, false);
@@ -87,6 +91,16 @@ void FileBoxDblClick(Program& p) {
     const QString path = currentEntryPath(p, &entry);
     if (path.isEmpty())
         return;
+    if (entry == QLatin1String("[..]")) {
+        const QString parent = lpath::directory(lpath::withoutTrailingBackslash(st.fileBoxDir));
+        if (!parent.isEmpty())
+            DirBoxChange(p, parent);
+        return;
+    }
+    if (const QString sub = DirWalk::subdirectory(entry); !sub.isEmpty()) {
+        DirBoxChange(p, lpath::join(st.fileBoxDir, sub));
+        return;
+    }
     if (lpath::extension(entry).toLower() != QLatin1String(".frg")) {
         p.messages.reportError(QStringLiteral("FileBoxDblClick"),
                                QStringLiteral("File \"%1\" kein Vorschaufile").arg(entry));
@@ -178,6 +192,52 @@ void applyDirectoryRequest(Program& p) {
     };
     if (normal(wanted) != normal(st.fileBoxDir))
         refreshFiles(p, wanted, QString());
+}
+
+} // namespace zv
+
+namespace zv {
+
+void DirBoxChange(Program& p, const QString& dir) {
+    AppState& st = p.state;
+    refreshFiles(p, dir, QString());
+    const QString d = st.fileBoxDir.toLower();
+    for (int slot : {st.curPrev, st.lastPrev, 0}) {
+        PreviewContext& ctx = st.slot(slot);
+        if (st.slot(st.curPrev).frgMode)
+            ctx.frgDir = d;
+        else
+            ctx.picDir = d;
+    }
+}
+
+void DirBoxClick(Program& p, int row) {
+    AppState& st = p.state;
+    QListWidget* box = p.foto().dirBox();
+    if (row < 0 || row >= box->count())
+        return;
+    // A registration run waiting for its next file gives way to the user's choice.
+    if (st.curPrev >= 1 && p.pics(st.curPrev).regRunState == 2) {
+        p.pics(st.curPrev).regRunState = 0;
+        p.walk.clear();
+        p.simg(st.curPrev).show();
+    }
+    DirBoxChange(p, box->item(row)->text());
+}
+
+void DriveBoxChange(Program& p, int index) {
+    AppState& st = p.state;
+    QComboBox* box = p.foto().driveBox();
+    const QString entry = box->itemText(index);
+    if (entry.isEmpty())
+        return;
+    if (entry.at(0).toLower() == QLatin1Char('a')) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(box->findText(st.driveChosen));
+        return;
+    }
+    st.driveChosen = entry;
+    DirBoxChange(p, entry.left(2) + QLatin1Char('\\'));
 }
 
 } // namespace zv

@@ -29,6 +29,14 @@ void FileBoxClick(Program& p);
 // or preview files while the overview list is built). Asks about a file that is no picture;
 // Abbrechen stops the walk. The file box follows the walk into its directories.
 std::optional<QString> walkStep(Program& p, bool overviewBuild);
+// The drive box: drive a: is refused (the box goes back to the drive chosen before); any
+// other drive shows its root.
+void DriveBoxChange(Program& p, int index);
+// A click on a line of the directory box goes to that directory.
+void DirBoxClick(Program& p, int row);
+// The directory shown changed by the user's hand: the current slot, the slot before it and
+// the template slot keep it as their preview file or picture directory, by mode.
+void DirBoxChange(Program& p, const QString& dir);
 // Applies a directory the walk asked the file box to show.
 void applyDirectoryRequest(Program& p);
 void FileBoxDblClick(Program& p);
