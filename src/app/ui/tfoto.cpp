@@ -7,6 +7,7 @@
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
@@ -139,7 +140,10 @@ void TFoto::auxTick() {
     // While a loading step has its thumbnails ready the ticks follow each other at once (the
     // event loop still runs between them); otherwise the normal 5 ms rhythm.
     if (!program_.scripted && auxTimer_.isActive())
-        auxTimer_.setInterval(loadingReady(program_) && buildPending(program_) ? 0 : 5);
+        auxTimer_.setInterval((loadingReady(program_) && buildPending(program_)) ||
+                                      overviewBuildRunning(program_)
+                                  ? 0
+                                  : 5);
 }
 
 void TFoto::initFun() {
@@ -277,7 +281,12 @@ void TFoto::colourIndicatorLabels() {
 
 bool TFoto::hasPendingWork() const {
     return aux_.editPending() || buildPending(program_) || state_.initPending ||
-           fileBoxReleases_ > 0;
+           fileBoxReleases_ > 0 || overviewBuildRunning(program_);
+}
+
+void TFoto::overviewBuildStep() {
+    if (overviewBuildRunning(program_))
+        CreateFRGList(program_);
 }
 
 void TFoto::registrationStep() {
@@ -495,6 +504,8 @@ void TFoto::showList(int which) {
     const char* const labels[3] = {"aliaslistlabel", "prevlistlabel", "frglistlabel"};
     QListWidget* lists[3] = {aliasBox_, prevListBox_, frgListBox_};
     const QColor face = palette().color(QPalette::Button);
+    if (which == 2)
+        frgListBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int i = 0; i < 3; ++i) {
         lists[i]->setVisible(i == which);
         auto* label = findChild<ClickLabel*>(QLatin1String(labels[i]));
@@ -603,6 +614,8 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
     }
+    if (watched == frgListBox_->viewport() && event->type() == QEvent::MouseButtonRelease)
+        frgListBoxMouseUp(program_, static_cast<QMouseEvent*>(event)->modifiers());
     if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (fileBoxReleases_++ == 0)

@@ -52,6 +52,11 @@ public:
     QSpinBox* upDownMonth() { return upDownMonth_; }
     QSpinBox* upDownDay() { return upDownDay_; }
     QListWidget* prevListBox() { return prevListBox_; }
+    QListWidget* frgListBox() { return frgListBox_; }
+    // The stop label's command: toggles the stop request.
+    void stoplabClick();
+    // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.
+    void showPreviewFileMode() { setModeLabels(true, labelsShowDisplayFamily()); }
     QListWidget* aliasBox() { return aliasBox_; }
     // Shows one of the lists that share a place: 0 aliases, 1 preview list, 2 overview list.
     void showList(int which);
@@ -118,6 +123,7 @@ public:
     bool hasPendingWork() const override;
     bool fileBoxClickPending() const override { return fileBoxReleases_ > 0; }
     void advanceFileBoxClick() override;
+    void overviewBuildStep() override;
     void applyDirectoryRequest() override;
 
     // Closes the window when the configuration question asked for it during creation.
@@ -145,7 +151,6 @@ private:
     bool closeQuery();
     void closeHandler();
     void beendenClick();
-    void stoplabClick();
     void adminlabelMouseUp(Qt::MouseButton b);
     void ShowFilterModeMouseUp(Qt::MouseButton b);
     void editConfigClick();

@@ -7,6 +7,7 @@
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
+#include "catalogue/ui/list_menus.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
 #include "registration/ui/register.h"
@@ -346,8 +347,16 @@ void TFoto::buildPrevPopupMenu() {
             [this, aliasMenu](Qt::MouseButton b) {
                 aliaslistlabelMouseUp(program_, aliasMenu, b == Qt::RightButton);
             });
+    QMenu* prevListMenu = buildPrevListMenu(program_, this);
+    QMenu* frgListMenu = buildFrgListMenu(program_, this);
     connect(findChild<ClickLabel*>(QStringLiteral("prevlistlabel")), &ClickLabel::mouseUp, this,
-            [this] { showList(1); });
+            [this, prevListMenu](Qt::MouseButton b) {
+                prevlistlabelMouseUp(program_, prevListMenu, b);
+            });
+    connect(
+        findChild<ClickLabel*>(QStringLiteral("frglistlabel")), &ClickLabel::mouseUp, this,
+        [this, frgListMenu](Qt::MouseButton b) { frglistlabelMouseUp(program_, frgListMenu, b); });
+    frgListBox_->viewport()->installEventFilter(this);
     connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
             [this, keyMenu](Qt::MouseButton b) {
                 if (b == Qt::LeftButton)

@@ -1,0 +1,388 @@
+#include "catalogue/ui/list_menus.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "catalogue/overview_list.h"
+#include "platform/logical_path.h"
+#include "platform/text_file.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+
+namespace zv {
+
+namespace {
+
+const QString kIndent = QStringLiteral("\r\n   ");
+const QString kTextFilter = QStringLiteral("Textdateien (*.txt)|*.txt");
+const QString kChooseHint = kIndent +
+                            QStringLiteral(">>Auswahl für VorschauListe durch Mausklick "
+                                           "selektieren.") +
+                            kIndent + QStringLiteral(">>Auswahl in VorschauListe übernehmen.");
+
+QString frglistDir(Program& p) {
+    return p.state.adminDir + QStringLiteral("frglist");
+}
+
+QStringList* slotCopy(Program& p) {
+    return p.state.curPrev >= 1 ? &p.pics(p.state.curPrev).previewListCopy : nullptr;
+}
+
+void inform(Program& p, const QString& text) {
+    p.messages.ask(MsgType::Information, text, {Button::Ok});
+}
+
+void clearPreviewList(Program& p) {
+    p.state.regFile.clear();
+    p.foto().prevListBox()->clear();
+    if (QStringList* copy = slotCopy(p))
+        copy->clear();
+}
+
+// The preview list gets the buffer's entries; the current slot's copy follows, so that the
+// next refresh of the main window does not bring the old list back.
+void fillPreviewList(Program& p, const QStringList& buffer) {
+    if (buffer.isEmpty()) {
+        inform(p, QStringLiteral("Keine Files für VorschauListe!"));
+        return;
+    }
+    QListWidget* list = p.foto().prevListBox();
+    list->clear();
+    list->addItems(buffer);
+    if (QStringList* copy = slotCopy(p))
+        *copy = buffer;
+    inform(p, QStringLiteral("%1 File(s) in VorschauListe geladen!").arg(buffer.size()));
+}
+
+std::optional<QStringList> readList(Program& p, const QString& file, const QString& caller) {
+    int code = 0;
+    auto lines = text::readLines(p.fs, file, &code);
+    if (!lines)
+        p.messages.reportError(
+            caller, QStringLiteral("File \"%1\" nicht lesbar (E/A-Fehler %2)").arg(file).arg(code));
+    return lines;
+}
+
+std::optional<QString> chooseFile(Program& p, bool save, const QString& title,
+                                  const QString& proposal) {
+    const FileDialogRequest request{title, kTextFilter, frglistDir(p), proposal,
+                                    QStringLiteral(".txt")};
+    const bool wasBusy = p.state.busy;
+    p.state.busy = true;
+    auto file = save ? p.desktop.saveFileDialog(request) : p.desktop.openFileDialog(request);
+    p.state.busy = wasBusy;
+    if (file && save && lpath::extension(lpath::fileName(*file)).isEmpty())
+        *file += QStringLiteral(".txt");
+    return file;
+}
+
+void saveList(Program& p, QListWidget* list, const QString& title, const QString& proposal) {
+    const auto file = chooseFile(p, true, title, proposal);
+    if (!file)
+        return;
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    if (const int code = text::writeLines(p.fs, *file, lines))
+        p.messages.reportError(
+            QStringLiteral("SaveList"),
+            QStringLiteral("File %1 nicht geschrieben (E/A-Fehler %2)").arg(*file).arg(code));
+}
+
+void loadOverviewFileIntoPreviewList(Program& p) {
+    TFoto& f = p.foto();
+    if (f.prevListBox()->count() > 0)
+        clearPreviewList(p);
+    f.showList(1);
+    f.showCount(0, 0, -1);
+    const auto file =
+        chooseFile(p, false, QStringLiteral("File für VorschauListe auswählen"), QString());
+    if (!file)
+        return;
+    const auto lines = readList(p, *file, QStringLiteral("prevlist1"));
+    if (!lines)
+        return;
+    QStringList buffer;
+    for (const QString& line : *lines)
+        if (!entryPath(line).isEmpty())
+            buffer << entryPath(line);
+    f.showCount(int(lines->size()), 0, -1);
+    f.showList(1);
+    fillPreviewList(p, buffer);
+}
+
+void loadOverview(Program& p, const QString& file) {
+    TFoto& f = p.foto();
+    const auto lines = readList(p, file, QStringLiteral("frglist"));
+    if (!lines)
+        return;
+    QListWidget* list = f.frgListBox();
+    list->addItems(*lines);
+    f.showCount(list->count(), 0, -1);
+    f.showList(2);
+    inform(p, QStringLiteral("ÜbersichtsListe mit %1 FRG-Files geladen.").arg(list->count()) +
+                  kChooseHint);
+}
+
+void startOverviewBuild(Program& p) {
+    p.foto().frgListBox()->clear();
+    p.state.frgBuildStep = 0;
+    CreateFRGList(p);
+}
+
+void takeOverviewSelection(Program& p) {
+    TFoto& f = p.foto();
+    QListWidget* overview = f.frgListBox();
+    const QList<QListWidgetItem*> selected = overview->selectedItems();
+    if (selected.isEmpty()) {
+        const QString text =
+            QStringLiteral("ÜbersichtsListe leer!") + kIndent + QStringLiteral("Weiter mit") +
+            kIndent + QStringLiteral("Ja:             ÜbersichtsListe von File laden") + kIndent +
+            QStringLiteral("Nein:         ÜbersichtsListe aus Admin-Tree "
+                           "zusammenstellen") +
+            kIndent + QStringLiteral("Abbruch:   Funktion abbrechen");
+        switch (p.messages.ask(MsgType::Confirmation, text,
+                               {Button::Yes, Button::No, Button::Cancel})) {
+        case Button::Yes:
+            loadOverviewFileIntoPreviewList(p);
+            break;
+        case Button::No:
+            f.showList(2);
+            startOverviewBuild(p);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    clearPreviewList(p);
+    p.state.frgBuildStep = 0;
+    QStringList buffer;
+    for (int i = 0; i < overview->count(); ++i)
+        if (overview->item(i)->isSelected())
+            buffer << entryPath(overview->item(i)->text());
+    fillPreviewList(p, buffer);
+    overview->setSelectionMode(QAbstractItemView::SingleSelection);
+    f.showList(1);
+}
+
+ListMenuState listState(Program& p) {
+    AppState& st = p.state;
+    TFoto& f = p.foto();
+    ListMenuState s;
+    s.previewListCount = f.prevListBox()->count();
+    s.overviewCount = f.frgListBox()->count();
+    s.overviewSelected = int(f.frgListBox()->selectedItems().size());
+    s.standardPreview = !st.regFile.isEmpty();
+    s.currentNamed = st.curPrev >= 1 && !p.pics(st.curPrev).previewName.isEmpty();
+    s.standardOverviewExists = !st.frgListFile.isEmpty() && p.fs.fileExists(st.frgListFile);
+    return s;
+}
+
+QMenu* buildMenu(Program& p, QWidget* owner, const char* name,
+                 const QList<std::pair<const char*, std::function<void()>>>& items) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QLatin1String(name));
+    for (const auto& [item, action] : items) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(item));
+        const bool keepsListText = QLatin1String(item) == QLatin1String("prevlist4");
+        QObject::connect(a, &QAction::triggered, owner, [&p, action, keepsListText] {
+            action();
+            if (!keepsListText)
+                p.state.slot(p.state.curPrev).listText.clear();
+        });
+    }
+    return menu;
+}
+
+void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* labelName) {
+    for (const MenuItem& item : items) {
+        QAction* a = menu->findChild<QAction*>(item.name);
+        a->setText(item.caption);
+        a->setVisible(item.visible);
+    }
+    QWidget* label = p.foto().findChild<QWidget*>(QLatin1String(labelName));
+    const QPoint centre = label->mapToGlobal(label->rect().center());
+    const QPoint at(centre.x(), centre.y() - 15 * int(items.size()) - 20);
+    if (at.y() > 0)
+        p.desktop.popupMenu(menu, at);
+}
+
+// The name line of every overview entry, a few per call so that the window stays usable.
+void formatEntries(Program& p) {
+    AppState& st = p.state;
+    QListWidget* list = p.foto().frgListBox();
+    QElapsedTimer budget;
+    budget.start();
+    while (!st.stopFlag && st.frgFormatPos < list->count() && budget.elapsed() < 15) {
+        QListWidgetItem* item = list->item(st.frgFormatPos++);
+        const QString path = entryPath(item->text());
+        item->setText(overviewEntry(path, st.frgLongest, nameLineOf(text::readLines(p.fs, path))));
+    }
+    if (st.stopFlag || st.frgFormatPos >= list->count())
+        st.frgBuildStep = 4;
+}
+
+} // namespace
+
+QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
+    return buildMenu(p, owner, "prevlistPopupMenu",
+                     {{"prevlist1", [&p] { loadOverviewFileIntoPreviewList(p); }},
+                      {"prevlist2", [&p] { takeOverviewSelection(p); }},
+                      {"prevlist3",
+                       [&p] {
+                           saveList(p, p.foto().prevListBox(),
+                                    QStringLiteral("VorschauListe in File abspeichern"), QString());
+                       }},
+                      {"prevlist4", [&p] { clearPreviewList(p); }},
+                      {"prevlist5",
+                       [&p] {
+                           QListWidget* list = p.foto().prevListBox();
+                           if (list->count() > 0) {
+                               list->clear();
+                               if (QStringList* copy = slotCopy(p))
+                                   copy->clear();
+                           }
+                           list->addItem(p.state.regFile);
+                           if (QStringList* copy = slotCopy(p))
+                               copy->append(p.state.regFile);
+                       }},
+                      {"prevlist6", [&p] {
+                           if (p.state.curPrev >= 1)
+                               p.state.regFile = p.pics(p.state.curPrev).previewFilePath;
+                       }}});
+}
+
+QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
+    return buildMenu(
+        p, owner, "frglistPopupMenu",
+        {{"frglist1",
+          [&p] {
+              saveList(p, p.foto().frgListBox(),
+                       QStringLiteral("ÜbersichtsListe in File abspeichern"), p.state.frgListFile);
+          }},
+         {"frglist2",
+          [&p] {
+              p.foto().frgListBox()->clear();
+              p.foto().showCount(0, 0, -1);
+              if (const auto file =
+                      chooseFile(p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
+                                 QStringLiteral("frglist.txt")))
+                  loadOverview(p, *file);
+          }},
+         {"frglist3", [&p] { startOverviewBuild(p); }},
+         {"frglist4", [&p] { p.foto().frgListBox()->clear(); }},
+         {"frglist5", [&p] {
+              p.foto().frgListBox()->clear();
+              loadOverview(p, p.state.frgListFile);
+          }}});
+}
+
+void prevlistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
+    p.foto().showList(1);
+    if (button == Qt::RightButton)
+        popUp(p, menu, composePrevListMenu(listState(p)), "prevlistlabel");
+}
+
+void frglistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
+    p.foto().showList(2);
+    if (button == Qt::RightButton)
+        popUp(p, menu, composeFrgListMenu(listState(p)), "frglistlabel");
+}
+
+void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers) {
+    if (modifiers == Qt::AltModifier)
+        p.foto().frgListBox()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
+}
+
+bool overviewBuildRunning(const Program& p) {
+    return p.state.frgBuildStep >= 1 && p.state.frgBuildStep != 100;
+}
+
+void CreateFRGList(Program& p) {
+    AppState& st = p.state;
+    if (st.renameVisible)
+        return;
+    TFoto& f = p.foto();
+    QListWidget* list = f.frgListBox();
+    int& step = st.frgBuildStep;
+    if (step == 100)
+        step = 0;
+    if (step >= 1 && st.stopFlag)
+        step = st.frgListEmpty ? 4 : 3;
+    if (step == 0) {
+        PreviewContext& ctx = st.slot(st.curPrev);
+        if (!ctx.frgMode) {
+            ctx.frgMode = true;
+            f.showPreviewFileMode();
+        }
+        if (st.curPrev >= 1) {
+            p.pics(st.curPrev).previewName = QStringLiteral(" Vorschau-ÜbersichtsListe erstellen");
+            f.setTitles(st.curPrev);
+        }
+        refreshFiles(p, st.adminDir, QStringLiteral(";*.*;"));
+        p.walk.clear();
+        list->clear();
+        f.showCount(0, 0, -1);
+        st.stopFlag = false;
+        step = 1;
+    }
+    if (step == 1) {
+        p.walk.start(st.adminDir, true);
+        f.showList(2);
+        st.frgLongest = 0;
+        st.frgListEmpty = true;
+        step = 2;
+        return;
+    }
+    if (step == 2) {
+        // Several walk steps per call, within a few milliseconds: an admin tree of thousands
+        // of preview files is walked without the window waiting for it.
+        QElapsedTimer budget;
+        budget.start();
+        while (!p.walk.finished() && !st.stopFlag && budget.elapsed() < 15) {
+            const auto found = walkStep(p, true);
+            if (!found)
+                continue;
+            list->addItem(*found);
+            st.frgLongest = std::max(st.frgLongest, int(found->size()));
+            st.frgListEmpty = false;
+            f.showCount(list->count(), 0, -1);
+            list->setCurrentRow(list->count() - 1, QItemSelectionModel::NoUpdate);
+        }
+        st.frgFormatPos = 0;
+        if (p.walk.finished())
+            step = list->count() > 0 ? 3 : 4;
+        return;
+    }
+    if (step == 3) {
+        formatEntries(p);
+        if (step != 4)
+            return;
+    }
+    if (step == 4) {
+        const bool stopped = st.stopFlag;
+        QString text = QStringLiteral("Vorschau-ÜbersichtsListe mit %1 Elementen erstellt.")
+                           .arg(list->count());
+        if (stopped)
+            text += kIndent + QStringLiteral("Erstellung wurde gestoppt.");
+        p.messages.ask(MsgType::Confirmation, text + kChooseHint, {Button::Ok});
+        if (stopped)
+            f.stoplabClick();
+        if (st.curPrev >= 1) {
+            p.pics(st.curPrev).previewName.clear();
+            f.setTitles(st.curPrev);
+        }
+        step = 0;
+        st.slot(st.curPrev).listText.clear();
+    }
+    if (step == 0) {
+        p.walk.clear();
+        st.directoryRequest.clear();
+        showFileBox(p, st.curPrev, true); // the mode's own mask again
+    }
+}
+
+} // namespace zv
