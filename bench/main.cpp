@@ -1,6 +1,7 @@
 // zentrovia-bench: measures corpus generation, thumbnail throughput and preview loading.
 
 #include "corpus_mode.h"
+#include "overview_mode.h"
 #include "preview_mode.h"
 #include "thumbs_mode.h"
 
@@ -20,7 +21,8 @@ const QSize kDefaultPictureSize(4000, 3000);
 int usage() {
     std::cerr << "usage: zentrovia-bench corpus DIR N [--size WxH]   (default 4000x3000)\n"
                  "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
-                 "       zentrovia-bench preview START_DIR FILE.frg\n";
+                 "       zentrovia-bench preview START_DIR FILE.frg\n"
+                 "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n";
     return 2;
 }
 
@@ -84,6 +86,15 @@ int runMode(const QStringList& args) {
     }
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
         return runPreview(pos[0], pos[1]);
+    if (mode == QLatin1String("overview") && !pos.isEmpty() && pos.size() <= 3 && !parsed->size) {
+        bool filesOk = true;
+        bool dirsOk = true;
+        const int files = pos.size() > 1 ? pos[1].toInt(&filesOk) : 5000;
+        const int dirs = pos.size() > 2 ? pos[2].toInt(&dirsOk) : 200;
+        if (!filesOk || !dirsOk || files < 1 || dirs < 1)
+            return usage();
+        return runOverview(pos[0], files, dirs);
+    }
     return usage();
 }
 

@@ -56,6 +56,8 @@ QListWidget* list(const QString& name, QWidget* parent, QRect geometry, const QS
     l->setObjectName(name);
     l->setGeometry(geometry);
     l->setToolTip(hint);
+    // One line of text each: thousands of entries lay out without measuring every one.
+    l->setUniformItemSizes(true);
     return l;
 }
 

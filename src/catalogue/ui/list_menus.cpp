@@ -342,12 +342,16 @@ void CreateFRGList(Program& p) {
         // of preview files is walked without the window waiting for it.
         QElapsedTimer budget;
         budget.start();
+        QStringList found;
         while (!p.walk.finished() && !st.stopFlag && budget.elapsed() < 15) {
-            const auto found = walkStep(p, true);
-            if (!found)
-                continue;
-            list->addItem(*found);
-            st.frgLongest = std::max(st.frgLongest, int(found->size()));
+            if (const auto file = walkStep(p, true)) {
+                found << *file;
+                st.frgLongest = std::max(st.frgLongest, int(file->size()));
+            }
+        }
+        // The list takes the files of a call at once: one layout of the box, not one a file.
+        if (!found.isEmpty()) {
+            list->addItems(found);
             st.frgListEmpty = false;
             f.showCount(list->count(), 0, -1);
             list->setCurrentRow(list->count() - 1, QItemSelectionModel::NoUpdate);
