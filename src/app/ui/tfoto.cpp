@@ -55,6 +55,12 @@ TFoto::TFoto(Program& program)
     if (runDir.endsWith(QLatin1Char('\\')))
         runDir.chop(1);
     state_.runDir = runDir;
+    {
+        // The drive of the start directory is the one chosen at start.
+        const QSignalBlocker quiet(driveBox_);
+        driveBox_->setCurrentIndex(std::max(0, driveBox_->findText(runDir.left(2))));
+        state_.driveChosen = driveBox_->currentText();
+    }
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
     state_.screenWidthLimit = screen.width() * 9 / 10;

@@ -164,7 +164,6 @@ void TFoto::buildPanels() {
     fileBox_ = list(QStringLiteral("FileBox"), dirFile, {188, 0, 182, 52},
                     QStringLiteral("Files in aktueller Directory"));
     fileBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    state_.driveChosen = driveBox_->currentText();
     connect(driveBox_, &QComboBox::currentIndexChanged, this,
             [this](int index) { DriveBoxChange(program_, index); });
     connect(dirBox_, &QListWidget::itemClicked, this,
