@@ -354,13 +354,20 @@ void moveimage(Program& p, int slot, int n) {
         const int comma = line.indexOf(QLatin1String(",keys="));
         const QString rest = comma >= 0 ? line.mid(comma) : QString();
         const QString source = getPicpath(p, line, true);
-        const QString newLine =
+        const QString wanted =
             QStringLiteral("path=") + lpath::join(target, lpath::fileName(source)) + rest;
-        if (!to.source.contains(newLine)) {
+        if (!to.source.contains(wanted)) {
+            // The file first: a line is added only for a picture that is really there.
+            const auto copied =
+                copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)));
+            if (!copied) {
+                frame(p, st.transferSlot, i, colour::fuchsia);
+                continue;
+            }
+            const QString newLine = QStringLiteral("path=") + *copied + rest;
             const int at = std::clamp(st.insertPosition - 1, 0, int(to.source.size()));
             to.source.insert(at, newLine);
             to.insertShown(std::min(at, to.shownCount()), newLine);
-            copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)));
             ++to.changes;
             if (m > 0)
                 ++st.insertPosition;

@@ -7,6 +7,7 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/copy_target.h"
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
@@ -25,6 +26,7 @@ namespace zv {
 namespace {
 
 const QColor kDeleted(255, 0, 0);
+const QString kIndent = QStringLiteral("\r\n   ");
 
 QString rowDate(QComboBox* y, QComboBox* m, QComboBox* d) {
     return y->currentText() + m->currentText() + d->currentText();
@@ -405,14 +407,42 @@ QString chooseTargetDirectory(Program& p) {
     return lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
 }
 
-void copyPictureFile(Program& p, const QString& from, const QString& to) {
+std::optional<QString> copyPictureFile(Program& p, const QString& from, const QString& to) {
     if (from.compare(to, Qt::CaseInsensitive) == 0)
-        return;
+        return to;
     QString target = to;
     if (p.fs.dirExists(target))
         target = lpath::join(target, lpath::fileName(from));
-    if (const int code = p.fs.copyFile(from, target))
-        throw IoError(code, QStringLiteral("copy ") + from);
+    switch (copyCase(p.fs, from, target)) {
+    case CopyCase::Same:
+        return target; // the photo is there already
+    case CopyCase::Fresh:
+        break;
+    case CopyCase::Differs: {
+        // Another photo of that name is never replaced without asking.
+        const QString other = freeName(p.fs, target);
+        const Button b = p.messages.ask(
+            MsgType::Confirmation,
+            QStringLiteral("File %1 existiert schon mit anderem Inhalt.").arg(target) + kIndent +
+                QStringLiteral("Ja:\tersetzen") + kIndent +
+                QStringLiteral("Nein:\tbeide behalten, Kopie als %1").arg(lpath::fileName(other)) +
+                kIndent + QStringLiteral("Abbrechen:\tnicht kopieren"),
+            {Button::Yes, Button::No, Button::Cancel});
+        if (b == Button::No)
+            target = other;
+        else if (b != Button::Yes)
+            return std::nullopt;
+        break;
+    }
+    }
+    if (const int code = p.fs.copyFile(from, target)) {
+        p.messages.reportError(QStringLiteral("CopyFile"),
+                               QStringLiteral("File %1 nicht nach %2 kopiert (E/A-Fehler %3)")
+                                   .arg(from, target)
+                                   .arg(code));
+        return std::nullopt;
+    }
+    return target;
 }
 
 void SortPreviewByDate(Program& p, int slot, bool refresh) {

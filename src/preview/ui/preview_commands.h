@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <Qt>
+#include <optional>
 
 namespace zv {
 
@@ -30,7 +31,11 @@ void additemClick(Program& p, int slot);
 // Asks for the directory that picture files are copied into; empty when cancelled.
 QString chooseTargetDirectory(Program& p);
 // Copies a picture file; a target that is a directory receives the file under its own name.
-void copyPictureFile(Program& p, const QString& from, const QString& to);
+// Where another file of that name is, the user chooses: replace it, keep both (the copy gets
+// a free name such as name_1.jpg), or copy nothing. The same photo there needs no copy. The
+// path the picture now has there, or nothing when it was not copied (cancelled, or the copy
+// failed and was reported).
+std::optional<QString> copyPictureFile(Program& p, const QString& from, const QString& to);
 // Sorts the slot's preview by date (pictures without date first); rebuilds it with refresh.
 void SortPreviewByDate(Program& p, int slot, bool refresh);
 

@@ -516,10 +516,12 @@ void AddPicfiles(Program& p, int slot) {
     pics.source = pics.shownLines();
     pics.cursor = pics.source.size();
     for (int i = 0; i < targets.size(); ++i) {
-        if (sources[i].compare(targets[i], Qt::CaseInsensitive) != 0)
-            copyPictureFile(p, sources[i], targets[i]);
-        p.foto().pathBox(st.curPrev)->setEditText(targets[i]);
-        st.curPicPath = targets[i];
+        // A picture that was not copied is not added: its line would name no file, or another.
+        const auto copied = copyPictureFile(p, sources[i], targets[i]);
+        if (!copied)
+            continue;
+        p.foto().pathBox(st.curPrev)->setEditText(*copied);
+        st.curPicPath = *copied;
         additemClick(p, slot);
     }
     pics.buildMode = 5;
