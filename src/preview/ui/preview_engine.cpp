@@ -449,17 +449,20 @@ void directoryListing(Program& p, int slot) {
     if (entries.isEmpty())
         return;
     const QString dir = st.slot(slot).picDir;
-    for (int i = 1; i <= entries.size(); ++i) {
-        const QString& entry = entries[i - 1];
-        // Subdirectories are listed in brackets; they are no pictures to show.
-        if (entry.startsWith(QLatin1Char('[')))
+    // The file box's entries, walked flat: subdirectories are passed over, and a file that is
+    // no picture is asked about (Abbrechen ends the listing there).
+    p.walk.start(dir, false, entries);
+    int i = 0;
+    while (!p.walk.finished() && !st.stopFlag) {
+        const auto path = walkStep(p, false);
+        if (!path)
             continue;
+        ++i;
         if (pics.allocatedThumbs() < i || !pics.thumb(i).created)
             p.simg(slot).ImageCreate(i, slot);
-        const QString path = lpath::join(dir, entry);
-        if (p.fs.fileExists(path)) {
+        if (p.fs.fileExists(*path)) {
             p.sout(slot).setVisible(st.showData(slot));
-            pics.source << directoryListingLine(path);
+            pics.source << directoryListingLine(*path);
             pics.pending = 1;
             pics.seriesPos = 1;
             pics.seriesEnd = 1;
@@ -467,9 +470,11 @@ void directoryListing(Program& p, int slot) {
             pics.previewName = QStringLiteral("Anzeigen ") + dir;
         } else {
             p.messages.reportError(QStringLiteral("loadPreview"),
-                                   QStringLiteral("File \"%1\" existiert nicht").arg(path));
+                                   QStringLiteral("File \"%1\" existiert nicht").arg(*path));
         }
     }
+    p.walk.clear();
+    st.directoryRequest.clear();
 }
 
 void AddPicfiles(Program& p, int slot) {
