@@ -235,7 +235,7 @@ void TFoto::buildPanels() {
     label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {244, 22, 46, 16});
     upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {244, 40, 15, 34}, 1900, 2050, 2000);
     upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {259, 40, 15, 34}, 0, 11, 5);
-    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {274, 40, 15, 34}, 0, 31, 31);
+    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {274, 40, 15, 34}, 1, 31, 31);
     miniLab_ = label(QStringLiteral("MiniLab"), QStringLiteral("Mini"), date, {292, 40, 36, 16},
                      QStringLiteral("Miniaturen-Fenster anzeigen"));
     dataLab_ = label(QStringLiteral("DataLab"), QStringLiteral("Data"), date, {330, 40, 36, 16},
