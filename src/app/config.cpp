@@ -1,6 +1,7 @@
 #include "app/config.h"
 
 #include "app/paths.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 #include <QStandardPaths>
@@ -106,15 +107,21 @@ ConfigCheck Config::read() {
 
     const QString editor = paths::expandDev(
         ini.text("common", QStringLiteral("editor"), defaultEditor(fs_.drives())), st.dev);
-    if (fs_.fileExists(editor)) {
+    // The configured value may give the program fixed arguments; it is split here, once, and
+    // never together with the names of the files the program is started on.
+    auto exists = [this](const QString& f) { return fs_.fileExists(f); };
+    st.editorCommand = configuredCommand(editor, exists);
+    if (!st.editorCommand.isEmpty()) {
         st.editor = editor;
     } else {
         st.editor = defaultEditor(fs_.drives());
+        st.editorCommand = {st.editor};
         wrong(QStringLiteral("editor"));
     }
     const QString bildeditor =
         paths::expandDev(ini.text("common", QStringLiteral("bildeditor"), QString()), st.dev);
-    if (bildeditor.isEmpty() || fs_.fileExists(bildeditor)) {
+    st.bildeditorCommand = configuredCommand(bildeditor, exists);
+    if (bildeditor.isEmpty() || !st.bildeditorCommand.isEmpty()) {
         st.bildeditor = bildeditor;
     } else {
         st.bildeditor.clear();

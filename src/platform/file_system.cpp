@@ -1,12 +1,12 @@
 #include "platform/file_system.h"
 
 #include "platform/logical_path.h"
+#include "platform/safe_write.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 
@@ -150,25 +150,20 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         return ENOENT;
-    QSaveFile out(dst);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return EACCES;
-    char buffer[8192];
+    io::AtomicFile out(dst);
+    if (const int rc = out.open())
+        return rc;
+    char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return EIO;
-        }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return ENOSPC;
-        }
+        if (const int rc = out.write(buffer, n))
+            return rc;
     }
-    return out.commit() ? 0 : EIO;
+    return out.commit();
 }
 
 int FileSystem::remove(const QString& logical) {
@@ -198,15 +193,7 @@ int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) 
     const QString host = toHost(logical);
     if (host.isEmpty())
         return ENOENT;
-    QSaveFile out(host);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return QFileInfo(QFileInfo(host).absolutePath()).isDir() ? EACCES : ENOENT;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ENOSPC;
-    }
-    return out.commit() ? 0 : EIO;
+    return io::replaceFile(host, bytes);
 }
 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {

@@ -1,4 +1,5 @@
 #include "app/config.h"
+#include "platform/safe_write.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -136,4 +137,17 @@ TEST_F(ConfigTest, WritingKeepsUnknownKeysAndComments) {
     EXPECT_TRUE(out.contains("ignore=0\r\n"));
     EXPECT_FALSE(out.contains("bildeditor")) << "an empty picture editor is not written";
     EXPECT_FALSE(out.contains("\n\n")) << "every line ends with CR LF";
+}
+
+TEST_F(ConfigTest, AFullDiskKeepsTheOldIniAndSaysSo) {
+    const QByteArray old = "[common]\r\nanzprev=3\r\n";
+    ini(old);
+    config.read();
+    st.anzPrev = 9;
+    {
+        io::ScopedWriteFault fault({20});
+        EXPECT_EQ(config.write(), ENOSPC);
+    }
+    EXPECT_EQ(iniBytes(), old);
+    EXPECT_EQ(QDir(dir.path() + "/run").entryList(QDir::Files), QStringList{"zentro.ini"});
 }

@@ -187,7 +187,7 @@ void editKeyFile(Program& p) {
          st.adminDir + QStringLiteral("fky"), QString(), QString()});
     st.busy = wasBusy;
     if (file)
-        st.pendingEdit2 = QLatin1Char('"') + *file + QLatin1Char('"');
+        st.pendingEdit2 = p.fs.absolute(*file);
 }
 
 void loadKeyFile(Program& p, bool replace) {

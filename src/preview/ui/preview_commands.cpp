@@ -393,7 +393,7 @@ void copyPictureFile(Program& p, const QString& from, const QString& to) {
     if (p.fs.dirExists(target))
         target = lpath::join(target, lpath::fileName(from));
     if (const int code = p.fs.copyFile(from, target))
-        throw IoError(code, QStringLiteral("copy ") + from);
+        throw IoError(code, QStringLiteral("copy %1 -> %2").arg(from, target));
 }
 
 void SortPreviewByDate(Program& p, int slot, bool refresh) {
