@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -64,8 +65,13 @@ private:
     // Whether alias t applies to the path of registration string line.
     bool targetApplies(const QString& line, int t) const;
 
+    void reindex();
+
     QStringList m_names;
     QStringList m_dirs;
+    // Case-folded name -> first position: the configuration may list many thousand aliases,
+    // and every one is looked up while they are read.
+    QHash<QString, int> m_index;
 };
 
 } // namespace zv

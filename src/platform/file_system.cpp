@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/logical_path.h"
+#include "platform/regular_file.h"
 #include "platform/safe_write.h"
 
 #include <QDir>
@@ -174,19 +175,7 @@ int FileSystem::remove(const QString& logical) {
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
-    QFile f(toHost(logical));
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (errorCode)
-            *errorCode = f.exists() ? EACCES : ENOENT;
-        return std::nullopt;
-    }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (errorCode)
-            *errorCode = EIO;
-        return std::nullopt;
-    }
-    return data;
+    return io::readRegularFile(toHost(logical), io::kMaxTextFileBytes, errorCode);
 }
 
 int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) {

@@ -207,8 +207,7 @@ void loadKeyFile(Program& p, bool replace) {
         throw IoError(code, QStringLiteral("read ") + *file);
     if (replace)
         st.keyPool.clear();
-    for (const QString& key : *lines)
-        st.keyPool.add(key);
+    st.keyPool.addAll(*lines);
     refreshPoolBox(p);
     p.foto().keyselectbox()->show();
 }
