@@ -266,9 +266,9 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
                   .arg(s)
             : QStringLiteral("Bildfile %1 nach extern kopieren").arg(sn),
         true);
-    const QString& editor = st.bildeditor;
+    const QStringList& editor = st.bildeditorCommand;
     set("ImageFun2", QStringLiteral("Bildfile %1 mit Bildeditor bearbeiten").arg(sn),
-        !editor.isEmpty() && p.fs.fileExists(editor));
+        !editor.isEmpty() && p.fs.fileExists(editor.first()));
     p.desktop.popupMenu(menu, screenPos);
 }
 
