@@ -8,15 +8,21 @@ namespace zv {
 
 namespace {
 
+// Keys are ordered and matched by their case-folded forms, the same order addAll() sorts
+// by, so that a pool built either way is searched the same way.
 bool lessIgnoringCase(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    return a.toCaseFolded() < b.toCaseFolded();
+}
+
+bool equalIgnoringCase(const QString& a, const QString& b) {
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 } // namespace
 
 qsizetype KeyPool::find(const QString& key) const {
     const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key, lessIgnoringCase);
-    if (it == m_entries.cend() || it->compare(key, Qt::CaseInsensitive) != 0)
+    if (it == m_entries.cend() || !equalIgnoringCase(*it, key))
         return -1;
     return it - m_entries.cbegin();
 }
@@ -25,7 +31,7 @@ bool KeyPool::add(const QString& key) {
     if (key.isEmpty())
         return false;
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key, lessIgnoringCase);
-    if (it != m_entries.end() && it->compare(key, Qt::CaseInsensitive) == 0)
+    if (it != m_entries.end() && equalIgnoringCase(*it, key))
         return false;
     m_entries.insert(it, key);
     m_selected = key;
