@@ -22,7 +22,13 @@ public:
         ini_.SetSpaces(false);
     }
     bool load(const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
+        // A section line without its "]" would take the following lines into its name, and
+        // every save would write the file longer; its name ends at the line end instead.
+        QStringList lines = text::splitLines(text);
+        for (QString& line : lines)
+            if (line.trimmed().startsWith(QLatin1Char('[')) && !line.contains(QLatin1Char(']')))
+                line = line.trimmed() + QLatin1Char(']');
+        const QByteArray utf8 = text::joinLines(lines).toUtf8();
         return ini_.LoadData(utf8.constData(), size_t(utf8.size())) >= 0;
     }
     std::optional<QString> value(const char* section, const QString& key) const {

@@ -151,3 +151,16 @@ TEST_F(ConfigTest, AFullDiskKeepsTheOldIniAndSaysSo) {
     EXPECT_EQ(iniBytes(), old);
     EXPECT_EQ(QDir(dir.path() + "/run").entryList(QDir::Files), QStringList{"zentro.ini"});
 }
+
+// Found by the ini fuzz target: "[name" without "]" swallowed the next line into the section
+// name, and every save wrote one more line.
+TEST_F(ConfigTest, ASectionWithoutItsBracketEndsAtTheLineEnd) {
+    ini("[pic]\r\nalias=:dev:\r\n[kaputt\r\nfoo=bar\r\n");
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray once = iniBytes();
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_EQ(iniBytes(), once);
+    EXPECT_TRUE(once.contains("[kaputt]\r\nfoo=bar\r\n")) << once.constData();
+}

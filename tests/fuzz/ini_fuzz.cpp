@@ -6,13 +6,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 
 namespace {
 
+// On a RAM disk where there is one: every input is saved twice, and each save syncs.
+QString scratchTemplate() {
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+               ? QStringLiteral("/dev/shm/zentrovia-ini-fuzz-XXXXXX")
+               : QDir::tempPath() + QStringLiteral("/zentrovia-ini-fuzz-XXXXXX");
+}
+
 struct Run {
-    QTemporaryDir dir;
+    QTemporaryDir dir{scratchTemplate()};
     zv::DriveMap drives;
     zv::FileSystem fs{drives};
     Run() {
