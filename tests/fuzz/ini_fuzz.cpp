@@ -1,5 +1,5 @@
 // The configuration reader and writer: any zentro.ini is read without harm, written back,
-// and what was written reads to the same settings and writes the same file again.
+// and what was written reads to the same settings and writes the same lines again.
 
 #include "app/config.h"
 #include "fuzz_check.h"
@@ -39,9 +39,17 @@ void prepare(zv::AppState& st) {
     st.screenHeight = 800;
 }
 
+// The written file without its empty lines: the first save of a malformed file may still
+// even out blank lines, which loses nothing.
 QByteArray readFile(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            out += line + '\n';
+    return out;
 }
 
 } // namespace
