@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
+#include <unistd.h>
 
 namespace zv {
 
@@ -148,15 +150,19 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
     const QString dst = toHost(to);
     if (src.isEmpty() || dst.isEmpty())
         return ENOENT;
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        return ENOENT;
+    // Only a regular file is copied: reading a FIFO or a device would never end.
+    int code = 0;
+    io::RegularFile in = io::RegularFile::open(src, std::numeric_limits<qint64>::max(), &code);
+    if (!in.isOpen())
+        return code;
     io::AtomicFile out(dst);
     if (const int rc = out.open())
         return rc;
     char buffer[65536];
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
+        const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return EIO;
         if (n == 0)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zv;
 
@@ -90,6 +91,12 @@ TEST_F(SafeWrite, ACopyCutShortLeavesNoHalfPicture) {
     EXPECT_EQ(entries(), QStringList({"bild.jpg", "ziel.jpg"}));
     EXPECT_EQ(fs.copyFile("d:\\bild.jpg", "d:\\neu.jpg"), 0);
     EXPECT_EQ(get("neu.jpg"), picture);
+}
+
+TEST_F(SafeWrite, OnlyRegularFilesAreCopied) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host("fifo.jpg")).constData(), 0600), 0);
+    EXPECT_EQ(fs.copyFile("d:\\fifo.jpg", "d:\\kopie.jpg"), EINVAL) << "and does not hang";
+    EXPECT_FALSE(QFile::exists(host("kopie.jpg")));
 }
 
 TEST_F(SafeWrite, AReplacedFileKeepsItsPermissions) {
