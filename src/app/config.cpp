@@ -211,6 +211,11 @@ ConfigCheck Config::read() {
     st.aliases.add(QStringLiteral("dev"), paths::expandDev(treeDefault, st.dev));
     st.aliasString = QStringLiteral(":dev:");
     for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // "a=b" would be written as key "a" and read back as another alias on every start.
+        if (!AliasTable::isUsableName(name)) {
+            wrong(name);
+            continue;
+        }
         const QString dir = paths::expandDev(ini.text("pic", name, treeDefault), st.dev);
         if (dir.isEmpty() || st.aliases.indexOf(name) >= 0)
             continue;

@@ -65,6 +65,19 @@ QString AliasTable::dir(int i) const {
     return i >= 0 && i < count() ? m_dirs.at(i) : QString();
 }
 
+bool AliasTable::isUsableName(const QString& name) {
+    if (name.isEmpty() || name != name.trimmed())
+        return false;
+    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#')) ||
+        name.startsWith(QLatin1Char('[')))
+        return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('=') || c == QLatin1Char(':') || c == QLatin1Char('%') ||
+            c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 int AliasTable::indexOf(const QString& name) const {
     return m_index.value(name.toCaseFolded(), -1);
 }

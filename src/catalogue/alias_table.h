@@ -32,6 +32,9 @@ public:
     int indexOf(const QString& name) const; // case-insensitive, -1 if unknown
 
     static QString reference(const QString& name) { return '%' + name + '%'; }
+    // Whether a name can be stored: it is a key of the configuration file and an element of
+    // its ":"-separated alias list, and it stands between two "%" in paths.
+    static bool isUsableName(const QString& name);
     // Name between the first and second "%" of a path, empty if there are fewer than two.
     static QString referencedName(const QString& path);
 

@@ -164,3 +164,19 @@ TEST_F(ConfigTest, ASectionWithoutItsBracketEndsAtTheLineEnd) {
     EXPECT_EQ(iniBytes(), once);
     EXPECT_TRUE(once.contains("[kaputt]\r\nfoo=bar\r\n")) << once.constData();
 }
+
+// Found by the ini fuzz target: an alias named "a=b" was written as key "a" and came back
+// as one more line on every save.
+TEST_F(ConfigTest, AnAliasNameThatCannotBeAKeyIsWrong) {
+    QDir().mkpath(dir.path() + "/fotos");
+    ini("[pic]\r\nalias=:dev:fotos:a=b:x%y:\r\nfotos=d:\\fotos\r\n");
+    const ConfigCheck check = config.read();
+    EXPECT_TRUE(check.errorList.contains("a=b ")) << check.errorList.toStdString();
+    EXPECT_TRUE(check.errorList.contains("x%y "));
+    EXPECT_EQ(st.aliasString, ":dev:fotos:");
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray once = iniBytes();
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_EQ(iniBytes(), once);
+}
