@@ -24,7 +24,10 @@ public:
     bool load(const QString& text) {
         // A section line without its "]" would take the following lines into its name, and
         // every save would write the file longer; its name ends at the line end instead.
-        QStringList lines = text::splitLines(text);
+        // The parser stops at a NUL character and would lose every setting behind it.
+        QString withoutNul = text;
+        withoutNul.remove(QChar(0));
+        QStringList lines = text::splitLines(withoutNul);
         for (QString& line : lines)
             if (line.trimmed().startsWith(QLatin1Char('[')) && !line.contains(QLatin1Char(']')))
                 line = line.trimmed() + QLatin1Char(']');

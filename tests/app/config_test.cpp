@@ -180,3 +180,11 @@ TEST_F(ConfigTest, AnAliasNameThatCannotBeAKeyIsWrong) {
     ASSERT_EQ(config.write(), 0);
     EXPECT_EQ(iniBytes(), once);
 }
+
+// Found by the ini fuzz target: a NUL character ended the file for the parser.
+TEST_F(ConfigTest, ANulCharacterDoesNotHideTheRestOfTheFile) {
+    ini(QByteArray("[common]\r\nanzprev=3\0\0\r\nimagesize=90\r\n", 35));
+    config.read();
+    EXPECT_EQ(st.anzPrev, 3);
+    EXPECT_EQ(st.imageSize, 90);
+}
