@@ -4,6 +4,10 @@ set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libsimpleini-dev
           googletest libgtest-dev xdg-utils clang-format)
+# Only tools/fuzz.sh needs clang and its libFuzzer runtime.
+if [ "${ZENTROVIA_FUZZ:-0}" = 1 ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,6 +25,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "  apt-get install -y ${missing[*]}"
     exit 1
   fi
+fi
+
+if [ "${SETUP_PACKAGES_ONLY:-0}" = 1 ]; then
+  exit 0
 fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -7,6 +7,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -70,8 +71,10 @@ public:
     bool confirmErrors = true;
     bool exitFlag = false;
     int auxPhase = 0;
-    QString pendingEdit1;
-    QString pendingEdit2;
+    // Files waiting to be opened in the text editor on the next aux cycle (a logical path;
+    // empty when the editor is to start without a file).
+    std::optional<QString> pendingEdit1;
+    std::optional<QString> pendingEdit2;
 
     QString runDir;           // start directory, lower case, no trailing backslash
     QString dev;              // drive prefix, first two characters of runDir
@@ -81,6 +84,9 @@ public:
     // Settings from the configuration file.
     QString editor;
     QString bildeditor;
+    // The editor values split once into program and fixed arguments, as they are started.
+    QStringList editorCommand;
+    QStringList bildeditorCommand;
     QString adminDir;
     QString picTree;
     QString aliasString = QStringLiteral(":dev:");

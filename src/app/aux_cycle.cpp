@@ -66,13 +66,15 @@ void AuxCycle::runPhase(int phase) {
     }
 }
 
-void AuxCycle::startEditor(QString& pending) {
-    if (pending.isEmpty())
+void AuxCycle::startEditor(std::optional<QString>& pending) {
+    if (!pending)
         return;
-    const QString commandLine = state_.editor + QLatin1Char(' ') + pending;
-    // Cleared first: a command line that is refused must not be retried on every cycle.
-    pending.clear();
-    messages_.wexec(commandLine, true);
+    const QStringList files = pending->isEmpty() ? QStringList() : QStringList{*pending};
+    // Cleared first: a start that is refused must not be retried on every cycle.
+    pending.reset();
+    const QStringList command =
+        state_.editorCommand.isEmpty() ? QStringList{state_.editor} : state_.editorCommand;
+    messages_.wexec(command, files, true);
 }
 
 } // namespace zv

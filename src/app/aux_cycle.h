@@ -44,12 +44,12 @@ public:
     void tick();
     // Whether a tick would start an editor: pending edits count as work left.
     bool editPending() const {
-        return !state_.pendingEdit1.isEmpty() || !state_.pendingEdit2.isEmpty();
+        return state_.pendingEdit1.has_value() || state_.pendingEdit2.has_value();
     }
 
 private:
     void runPhase(int phase);
-    void startEditor(QString& pending);
+    void startEditor(std::optional<QString>& pending);
 
     AppState& state_;
     Messages& messages_;

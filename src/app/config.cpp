@@ -2,6 +2,7 @@
 
 #include "app/ini_text.h"
 #include "app/paths.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 #include <QStandardPaths>
@@ -106,15 +107,21 @@ ConfigCheck Config::read() {
 
     const QString editor = paths::expandDev(
         ini.text("common", QStringLiteral("editor"), defaultEditor(fs_.drives())), st.dev);
-    if (fs_.fileExists(editor)) {
+    // The configured value may give the program fixed arguments; it is split here, once, and
+    // never together with the names of the files the program is started on.
+    auto exists = [this](const QString& f) { return fs_.fileExists(f); };
+    st.editorCommand = configuredCommand(editor, exists);
+    if (!st.editorCommand.isEmpty()) {
         st.editor = editor;
     } else {
         st.editor = defaultEditor(fs_.drives());
+        st.editorCommand = {st.editor};
         wrong(QStringLiteral("editor"));
     }
     const QString bildeditor =
         paths::expandDev(ini.text("common", QStringLiteral("bildeditor"), QString()), st.dev);
-    if (bildeditor.isEmpty() || fs_.fileExists(bildeditor)) {
+    st.bildeditorCommand = configuredCommand(bildeditor, exists);
+    if (bildeditor.isEmpty() || !st.bildeditorCommand.isEmpty()) {
         st.bildeditor = bildeditor;
     } else {
         st.bildeditor.clear();
@@ -200,6 +207,11 @@ ConfigCheck Config::read() {
     st.aliases.add(QStringLiteral("dev"), paths::expandDev(treeDefault, st.dev));
     st.aliasString = QStringLiteral(":dev:");
     for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // "a=b" would be written as key "a" and read back as another alias on every start.
+        if (!AliasTable::isUsableName(name)) {
+            wrong(name);
+            continue;
+        }
         const QString dir = paths::expandDev(ini.text("pic", name, treeDefault), st.dev);
         if (dir.isEmpty() || st.aliases.indexOf(name) >= 0)
             continue;

@@ -9,8 +9,8 @@
 namespace zv {
 
 // The general error handler: every event, timer tick and menu command runs inside run().
-// A range error shows "Fehler bei Bereichsprüfung", an I/O error "E/A-Fehler " and its code;
-// the operation that raised it ends and the program goes on.
+// A range error shows "Fehler bei Bereichsprüfung", an I/O error "E/A-Fehler ", its code and
+// what failed (a file name); the operation that raised it ends and the program goes on.
 class ErrorBoundary {
 public:
     ErrorBoundary(AppState& state, Desktop& desktop)
@@ -30,7 +30,10 @@ public:
             show(QStringLiteral("Fehler bei Bereichsprüfung"));
         } catch (const IoError& e) {
             state_.busy = busyBefore;
-            show(QStringLiteral("E/A-Fehler %1").arg(e.code()));
+            // The name of the file belongs in the message: "E/A-Fehler 28" alone does not
+            // tell the user which save failed.
+            show(
+                QStringLiteral("E/A-Fehler %1: %2").arg(e.code()).arg(QString::fromUtf8(e.what())));
         } catch (const std::exception& e) {
             state_.busy = busyBefore;
             show(QString::fromUtf8(e.what()));

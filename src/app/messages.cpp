@@ -1,5 +1,8 @@
 #include "app/messages.h"
 
+#include "platform/command_line.h"
+#include "platform/logical_path.h"
+
 namespace zv {
 
 namespace {
@@ -46,11 +49,18 @@ int Messages::strToIntChecked(const QString& text) {
     return -1;
 }
 
-bool Messages::wexec(const QString& commandLine, bool show) {
+bool Messages::wexec(const QStringList& command, const QStringList& paths, bool show) {
+    const QString program = command.value(0);
+    const QStringList arguments = command.mid(1) + paths;
+    const QString commandLine = displayCommandLine(program, arguments);
     if (commandLine.size() > kCommandLineLimit)
         throw RangeError(
             QStringLiteral("wexec: command line of %1 characters").arg(commandLine.size()));
-    const StartResult r = desktop_.startProgram(commandLine, show);
+    bool startable = !program.isEmpty();
+    for (const QString& path : paths)
+        startable = startable && lpath::isAbsolute(path);
+    const StartResult r =
+        startable ? desktop_.startProgram(program, arguments, show) : StartResult{false, 0};
     if (r.started)
         return true;
     if (r.errorCode > 0 && r.errorCode < 32)

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zv {
 
@@ -24,9 +25,12 @@ public:
     // The decimal value of text, or -1 after reporting a text that is not a number.
     int strToIntChecked(const QString& text);
 
-    // Starts a command line of at most 254 characters without waiting; a longer one raises
-    // the range error. Failures are reported; returns whether the program started.
-    bool wexec(const QString& commandLine, bool show);
+    // Starts `command` (a program and the fixed arguments its configuration gives it) with
+    // each of `paths` as one more argument, without waiting. A path must be an absolute
+    // logical path, so that no file name can pass for an option. The line as a person reads
+    // it (all elements joined by blanks) has at most 254 characters; a longer one raises the
+    // range error. Failures are reported; returns whether the program started.
+    bool wexec(const QStringList& command, const QStringList& paths, bool show);
 
 private:
     AppState& state_;

@@ -1,5 +1,7 @@
 #include "catalogue/alias_table.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace zv {
@@ -22,6 +24,7 @@ qsizetype pathValueLength(const QString& s) {
 void AliasTable::clear() {
     m_names.clear();
     m_dirs.clear();
+    m_index.clear();
 }
 
 namespace {
@@ -34,6 +37,9 @@ QString normalisedDir(const QString& dir) {
 } // namespace
 
 void AliasTable::add(const QString& name, const QString& dir) {
+    const QString key = name.toCaseFolded();
+    if (!m_index.contains(key)) // indexOf finds the first of equal names
+        m_index.insert(key, int(m_names.size()));
     m_names.append(name);
     m_dirs.append(normalisedDir(dir));
 }
@@ -48,6 +54,7 @@ void AliasTable::removeAt(int i) {
         return;
     m_names.removeAt(i);
     m_dirs.removeAt(i);
+    reindex();
 }
 
 QString AliasTable::name(int i) const {
@@ -58,12 +65,27 @@ QString AliasTable::dir(int i) const {
     return i >= 0 && i < count() ? m_dirs.at(i) : QString();
 }
 
+bool AliasTable::isUsableName(const QString& name) {
+    if (name.isEmpty() || name != name.trimmed())
+        return false;
+    if (name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#')) ||
+        name.startsWith(QLatin1Char('[')))
+        return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('=') || c == QLatin1Char(':') || c == QLatin1Char('%') ||
+            c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 int AliasTable::indexOf(const QString& name) const {
-    for (int i = 0; i < count(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_index.value(name.toCaseFolded(), -1);
+}
+
+void AliasTable::reindex() {
+    m_index.clear();
+    for (int i = count() - 1; i >= 0; --i)
+        m_index.insert(m_names.at(i).toCaseFolded(), i);
 }
 
 QString AliasTable::referencedName(const QString& path) {
@@ -179,12 +201,15 @@ QStringList AliasTable::boxEntries() const {
     for (const QString& d : m_dirs)
         longest = std::max(longest, d.size());
     QStringList entries;
+    QSet<QString> seen;
     for (int i = 0; i < count(); ++i) {
         const qsizetype blanks = std::min<qsizetype>(longest - m_dirs.at(i).size() + 1, 40);
         const QString entry = m_dirs.at(i) + QString(blanks, QLatin1Char(' ')) +
                               QStringLiteral(" alias=") + reference(m_names.at(i));
-        if (!entries.contains(entry, Qt::CaseInsensitive))
+        if (!seen.contains(entry.toCaseFolded())) {
+            seen.insert(entry.toCaseFolded());
             entries.append(entry);
+        }
     }
     return entries;
 }

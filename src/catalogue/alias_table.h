@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ public:
     int indexOf(const QString& name) const; // case-insensitive, -1 if unknown
 
     static QString reference(const QString& name) { return '%' + name + '%'; }
+    // Whether a name can be stored: it is a key of the configuration file and an element of
+    // its ":"-separated alias list, and it stands between two "%" in paths.
+    static bool isUsableName(const QString& name);
     // Name between the first and second "%" of a path, empty if there are fewer than two.
     static QString referencedName(const QString& path);
 
@@ -65,8 +69,13 @@ private:
     // Whether alias t applies to the path of registration string line.
     bool targetApplies(const QString& line, int t) const;
 
+    void reindex();
+
     QStringList m_names;
     QStringList m_dirs;
+    // Case-folded name -> first position: the configuration may list many thousand aliases,
+    // and every one is looked up while they are read.
+    QHash<QString, int> m_index;
 };
 
 } // namespace zv

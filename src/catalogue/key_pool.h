@@ -13,6 +13,9 @@ public:
     // Adds key in its sorted place and selects it. An empty key or one already held (in any
     // case) changes nothing, selection included, and gives false.
     bool add(const QString& key);
+    // The same as adding each key in turn (the last one added is selected), sorting once:
+    // a key file can hold a million keys. Returns how many were added.
+    qsizetype addAll(const QStringList& keys);
     // Removes the entry equal to key without regard to case; false if there is none.
     bool remove(const QString& key);
     void clear();

@@ -1,6 +1,7 @@
 #include "imaging/jpeg_decoder.h"
 
 #include "imaging/orientation.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 
@@ -143,6 +144,9 @@ int phaseReadHeader(Decompressor* d, const unsigned char* data, unsigned long si
         return kPhaseError;
     d->created = true; // jpeg_create_decompress clears the struct before anything can fail
     jpeg_create_decompress(&d->cinfo);
+    // Bounds the whole-image buffers (a progressive file keeps every coefficient of the full
+    // picture, whatever the output scale); past it libjpeg fails instead of allocating.
+    d->cinfo.mem->max_memory_to_use = long(kMaxDecoderMemory);
     if (d->file != nullptr) {
         jpeg_stdio_src(&d->cinfo, d->file);
     } else {
@@ -250,16 +254,17 @@ QString libjpegMessage(const Decompressor& d) {
 }
 
 bool openFile(Decompressor& d, const QString& hostPath, QString* error) {
-    const QByteArray name = QFile::encodeName(hostPath);
-    d.file = std::fopen(name.constData(), "rbe");
+    // Only regular files of a sane size: a FIFO would block, a device never end.
+    io::RegularFile f = io::RegularFile::open(hostPath, io::kMaxPictureFileBytes, nullptr, error);
+    if (!f.isOpen())
+        return false;
+    d.file = ::fdopen(f.fd(), "rb");
     if (d.file == nullptr) {
-        const int e = errno;
-        if (error != nullptr) {
-            *error = QStringLiteral("Cannot open %1: %2")
-                         .arg(hostPath, QString::fromStdString(std::generic_category().message(e)));
-        }
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot open %1").arg(hostPath);
         return false;
     }
+    f.release();
     return true;
 }
 
@@ -323,6 +328,14 @@ DecodeResult decodeImpl(Decompressor& d, const QByteArray* data, const DecodeOpt
     if (!readHeaderInto(d, data, &message))
         return fail(std::move(r), message);
     r.orientation = orientationFromSavedMarkers(d.cinfo);
+    // Refused before anything of the picture's size is allocated: 600 bytes of header can
+    // claim gigabytes, and a thumbnail of 1/8 still needs the full picture's coefficients.
+    const qint64 claimed = qint64(d.cinfo.image_width) * qint64(d.cinfo.image_height);
+    if (claimed > kMaxSourcePixels) {
+        return fail(std::move(r), QStringLiteral("Picture too large (%1 x %2)")
+                                      .arg(d.cinfo.image_width)
+                                      .arg(d.cinfo.image_height));
+    }
     const int turn = options.applyOrientation ? r.orientation : 1;
     const QSize full =
         orientedSize(QSize(int(d.cinfo.image_width), int(d.cinfo.image_height)), turn);

@@ -82,6 +82,10 @@ struct DecodeResult {
 
 // Refuses pictures whose decoded output would exceed this many pixels (1 GiB as RGB32).
 inline constexpr qint64 kMaxDecodedPixels = qint64(1) << 28;
+// Refuses pictures whose header claims more pixels than this, whatever the scale.
+inline constexpr qint64 kMaxSourcePixels = 250'000'000;
+// What libjpeg may allocate for one picture besides the output image.
+inline constexpr qint64 kMaxDecoderMemory = qint64(1) << 30;
 
 DecodeResult decodeJpeg(const QByteArray& data, const DecodeOptions& options = {});
 DecodeResult decodeJpeg(const QString& hostPath, const DecodeOptions& options = {});

@@ -1,13 +1,13 @@
 #include "imaging/jpeg_encoder.h"
 
 #include "imaging/orientation.h"
-
-#include <QSaveFile>
+#include "platform/safe_write.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 // clang-format off
@@ -195,16 +195,10 @@ bool writeJpegFile(const QString& hostPath, const QImage& image, const EncodeOpt
             *error = message;
         return false;
     }
-    QSaveFile file(hostPath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (const int rc = io::replaceFile(hostPath, bytes)) {
         if (error != nullptr)
-            *error = QStringLiteral("Cannot write %1: %2").arg(hostPath, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error != nullptr)
-            *error = QStringLiteral("Cannot write %1: %2").arg(hostPath, file.errorString());
-        file.cancelWriting();
+            *error = QStringLiteral("Cannot write %1: %2")
+                         .arg(hostPath, QString::fromLocal8Bit(std::strerror(rc)));
         return false;
     }
     return true;

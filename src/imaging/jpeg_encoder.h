@@ -35,7 +35,7 @@ QByteArray encodeJpeg(const QImage& image, const EncodeOptions& options = {},
                       QString* error = nullptr);
 
 // Encodes and writes to `hostPath` atomically: the bytes go to a temporary file in the
-// same directory, which replaces the target only when everything was written (QSaveFile).
+// same directory, which replaces the target only when everything was written and synced.
 // On failure the target is left as it was, no temporary file remains, and `error` (when
 // not null) tells why.
 bool writeJpegFile(const QString& hostPath, const QImage& image, const EncodeOptions& options,

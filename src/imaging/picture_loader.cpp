@@ -75,7 +75,14 @@ void PictureLoader::decodeOnWorker(const std::shared_ptr<Request>& request, cons
         QMetaObject::invokeMethod(
             this, [this, request] { deliverProgress(*request); }, Qt::QueuedConnection);
     };
-    DecodeResult result = decodeJpeg(hostPath, options);
+    DecodeResult result;
+    // Nothing may leave a worker thread: an exception there ends the program.
+    try {
+        result = decodeJpeg(hostPath, options);
+    } catch (...) {
+        result = DecodeResult();
+        result.error = QStringLiteral("Out of memory");
+    }
     if (result.cancelled)
         return;
     QMetaObject::invokeMethod(

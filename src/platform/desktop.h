@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QMenu;
@@ -51,8 +52,11 @@ public:
     // Shows the menu at a screen point without waiting for a choice.
     virtual void popupMenu(QMenu* menu, const QPoint& screenPos) = 0;
     virtual void beep() = 0;
-    // Starts a command line without waiting; logical paths in it are mapped to host paths.
-    virtual StartResult startProgram(const QString& commandLine, bool show) = 0;
+    // Starts a program without waiting. Each argument reaches the process as one element,
+    // never joined into a line and split again; the program and arguments that are absolute
+    // logical paths are handed over as host paths.
+    virtual StartResult startProgram(const QString& program, const QStringList& arguments,
+                                     bool show) = 0;
     virtual bool openHelp(const QString& logicalPath) = 0;
     virtual QSize screenSize() const = 0;
     virtual QDate today() const = 0;

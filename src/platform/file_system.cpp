@@ -1,14 +1,17 @@
 #include "platform/file_system.h"
 
 #include "platform/logical_path.h"
+#include "platform/regular_file.h"
+#include "platform/safe_write.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
+#include <unistd.h>
 
 namespace zv {
 
@@ -147,28 +150,27 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
     const QString dst = toHost(to);
     if (src.isEmpty() || dst.isEmpty())
         return ENOENT;
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        return ENOENT;
-    QSaveFile out(dst);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return EACCES;
-    char buffer[8192];
+    // Only a regular file is copied: reading a FIFO or a device would never end.
+    int code = 0;
+    io::RegularFile in = io::RegularFile::open(src, std::numeric_limits<qint64>::max(), &code);
+    if (!in.isOpen())
+        return code;
+    io::AtomicFile out(dst);
+    if (const int rc = out.open())
+        return rc;
+    char buffer[65536];
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
+        const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             return EIO;
-        }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return ENOSPC;
-        }
+        if (const int rc = out.write(buffer, n))
+            return rc;
     }
-    return out.commit() ? 0 : EIO;
+    return out.commit();
 }
 
 int FileSystem::remove(const QString& logical) {
@@ -179,34 +181,14 @@ int FileSystem::remove(const QString& logical) {
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
-    QFile f(toHost(logical));
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (errorCode)
-            *errorCode = f.exists() ? EACCES : ENOENT;
-        return std::nullopt;
-    }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (errorCode)
-            *errorCode = EIO;
-        return std::nullopt;
-    }
-    return data;
+    return io::readRegularFile(toHost(logical), io::kMaxTextFileBytes, errorCode);
 }
 
 int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) {
     const QString host = toHost(logical);
     if (host.isEmpty())
         return ENOENT;
-    QSaveFile out(host);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return QFileInfo(QFileInfo(host).absolutePath()).isDir() ? EACCES : ENOENT;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ENOSPC;
-    }
-    return out.commit() ? 0 : EIO;
+    return io::replaceFile(host, bytes);
 }
 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {

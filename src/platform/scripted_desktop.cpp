@@ -122,8 +122,13 @@ void ScriptedDesktop::beep() {
     transcript_ << QStringLiteral("BEEP");
 }
 
-StartResult ScriptedDesktop::startProgram(const QString& commandLine, bool show) {
-    transcript_ << QStringLiteral("START %1 %2").arg(show ? "shown" : "hidden", commandLine);
+StartResult ScriptedDesktop::startProgram(const QString& program, const QStringList& arguments,
+                                          bool show) {
+    // One pair of brackets per argument, so a scenario sees exactly what the process gets.
+    QString line = QStringLiteral("START %1 %2").arg(show ? "shown" : "hidden", program);
+    for (const QString& arg : arguments)
+        line += QStringLiteral(" [%1]").arg(arg);
+    transcript_ << line;
     return startResult_;
 }
 

@@ -48,7 +48,8 @@ public:
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void popupMenu(QMenu* menu, const QPoint& screenPos) override;
     void beep() override;
-    StartResult startProgram(const QString& commandLine, bool show) override;
+    StartResult startProgram(const QString& program, const QStringList& arguments,
+                             bool show) override;
     bool openHelp(const QString& logicalPath) override;
     QSize screenSize() const override { return screen_; }
     QDate today() const override { return today_; }

@@ -62,38 +62,56 @@ bool fitsCodePage(const QString& text) {
     return true;
 }
 
+namespace {
+
+QByteArray utf8(const QString& text) {
+    // The reader drops a leading byte-order mark, so a text that starts with one gets a
+    // second one in front that the reader can drop.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return text.toUtf8();
+}
+
+} // namespace
+
 QByteArray encode(const QString& text) {
     if (!fitsCodePage(text))
-        return text.toUtf8();
+        return utf8(text);
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text)
         out += static_cast<char>(toCodePage(c.unicode()));
+    // Code-page bytes that happen to be valid UTF-8 ("MÃ¼ller") would read back as other
+    // characters ("Müller"); such a text is written as UTF-8, which reads back as written.
+    if (!isAscii(out) && decode(out) != text)
+        return utf8(text);
     return out;
 }
 
 QStringList splitLines(const QString& text, bool stopAtNul) {
     QStringList lines;
-    QString current;
-    bool pending = false; // a line has started (characters or an end seen after the last end)
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (stopAtNul && c.unicode() == 0)
-            break;
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            pending = false;
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        current += c;
-        pending = true;
+    const QChar* data = text.constData();
+    qsizetype n = text.size();
+    if (stopAtNul) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (data[i].unicode() == 0) {
+                n = i;
+                break;
+            }
     }
-    if (pending)
-        lines << current;
+    // Whole lines are cut out at once; adding character by character is slow on large files.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && data[i + 1].unicode() == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start, n - start);
     return lines;
 }
 

@@ -14,7 +14,8 @@
 namespace zv::text {
 
 QString decode(const QByteArray& bytes);
-// Windows-1252 when every character fits, otherwise UTF-8.
+// Windows-1252 when every character fits and those bytes read back as the same text,
+// otherwise UTF-8: decode(encode(s)) == s for every valid text.
 QByteArray encode(const QString& text);
 bool fitsCodePage(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "preview/thumb_loader.h"
 
-#include <QFile>
+#include "platform/regular_file.h"
+
 #include <QMetaObject>
 #include <QRunnable>
 #include <QThread>
@@ -23,23 +24,28 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
                                            const std::atomic_bool* cancel) {
     Result r;
     const QString host = fs.toHost(logicalPath);
-    QFile file(host);
-    if (host.isEmpty() || !file.exists()) {
-        r.outcome = Outcome::Missing;
+    int code = 0;
+    QString error;
+    const auto bytes = io::readRegularFile(host, io::kMaxPictureFileBytes, &code, &error);
+    if (!bytes) {
+        if (code == ENOENT) {
+            r.outcome = Outcome::Missing;
+        } else if (code == EINVAL || code == EFBIG) {
+            // A FIFO, a device or a giant is no picture: reported like a damaged one.
+            r.outcome = Outcome::DecodeError;
+            r.thumbnail.error = error;
+        } else {
+            r.outcome = Outcome::ReadError;
+            r.errorCode = code;
+        }
         return r;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.outcome = Outcome::ReadError;
-        r.errorCode = EACCES;
-        return r;
+    try {
+        r.thumbnail = imaging::makeThumbnail(*bytes, S, cancel);
+    } catch (const std::exception& e) {
+        r.thumbnail = imaging::Thumbnail();
+        r.thumbnail.error = QString::fromLocal8Bit(e.what());
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        r.outcome = Outcome::ReadError;
-        r.errorCode = EIO;
-        return r;
-    }
-    r.thumbnail = imaging::makeThumbnail(bytes, S, cancel);
     if (!r.thumbnail.ok)
         r.outcome = Outcome::DecodeError;
     return r;
@@ -64,8 +70,15 @@ void ThumbLoader::request(int index, const QString& logicalPath, int S) {
     const FileSystem fs = fs_;
     pool_.start([this, index, generation, cancel, fs, logicalPath, S] {
         Result r;
-        if (!cancel->load())
-            r = decodeNow(fs, logicalPath, S, cancel.get());
+        // Nothing may leave a pool thread: an exception there ends the program.
+        try {
+            if (!cancel->load())
+                r = decodeNow(fs, logicalPath, S, cancel.get());
+        } catch (...) {
+            r = Result();
+            r.outcome = Outcome::DecodeError;
+            r.thumbnail.error = QStringLiteral("Out of memory");
+        }
         {
             QMutexLocker lock(&mutex_);
             --pending_;

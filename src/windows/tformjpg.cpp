@@ -357,8 +357,8 @@ void TFormJPG::Image1MouseUp(Qt::MouseButton button, const QPoint& pos) {
         h->setValue(next.x());
         v->setValue(next.y());
     } else if (button == Qt::RightButton) {
-        const QString& editor = program_.state.bildeditor;
-        bildeditor_->setVisible(!editor.isEmpty() && program_.fs.fileExists(editor));
+        const QStringList& editor = program_.state.bildeditorCommand;
+        bildeditor_->setVisible(!editor.isEmpty() && program_.fs.fileExists(editor.first()));
         program_.desktop.popupMenu(popup_, QPoint(x() + 10, y() + 40));
     }
 }
@@ -368,14 +368,15 @@ void TFormJPG::CopyPicFileClick() {
 }
 
 void TFormJPG::Bildeditor1Click() {
-    const QString& editor = program_.state.bildeditor;
-    if (!editor.isEmpty() && program_.fs.fileExists(editor)) {
-        program_.messages.wexec(editor + QLatin1Char(' ') + program_.pics(tag_).currentPicturePath,
-                                true);
+    const QStringList& editor = program_.state.bildeditorCommand;
+    if (!editor.isEmpty() && program_.fs.fileExists(editor.first())) {
+        program_.messages.wexec(
+            editor, {program_.fs.absolute(program_.pics(tag_).currentPicturePath)}, true);
         return;
     }
-    program_.messages.reportError(QStringLiteral("Bildeditor1Click"),
-                                  QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(editor));
+    program_.messages.reportError(
+        QStringLiteral("Bildeditor1Click"),
+        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(program_.state.bildeditor));
 }
 
 void TFormJPG::Previewvisible1Click() {

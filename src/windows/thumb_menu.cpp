@@ -86,13 +86,15 @@ void ImageFun2Click(Program& p) {
     PictureList& pics = p.pics(s);
     const int n = pics.currentPicture;
     greyUnlessSelected(p, s, n);
-    const QString& editor = p.state.bildeditor;
-    if (!editor.isEmpty() && p.fs.fileExists(editor) && n >= 1 && n <= pics.allocatedThumbs()) {
-        p.messages.wexec(editor + QLatin1Char(' ') + pics.thumb(n).picturePath, true);
+    const QStringList& editor = p.state.bildeditorCommand;
+    if (!editor.isEmpty() && p.fs.fileExists(editor.first()) && n >= 1 &&
+        n <= pics.allocatedThumbs()) {
+        p.messages.wexec(editor, {p.fs.absolute(pics.thumb(n).picturePath)}, true);
         return;
     }
-    p.messages.reportError(QStringLiteral("ImageFun2Click"),
-                           QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(editor));
+    p.messages.reportError(
+        QStringLiteral("ImageFun2Click"),
+        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.bildeditor));
 }
 
 void ImageFun6Click(Program& p) {
@@ -264,9 +266,9 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
                   .arg(s)
             : QStringLiteral("Bildfile %1 nach extern kopieren").arg(sn),
         true);
-    const QString& editor = st.bildeditor;
+    const QStringList& editor = st.bildeditorCommand;
     set("ImageFun2", QStringLiteral("Bildfile %1 mit Bildeditor bearbeiten").arg(sn),
-        !editor.isEmpty() && p.fs.fileExists(editor));
+        !editor.isEmpty() && p.fs.fileExists(editor.first()));
     p.desktop.popupMenu(menu, screenPos);
 }
 

@@ -67,14 +67,19 @@ TEST_F(AuxTest, BusyHoldsEveryJobButThePhaseCount) {
 }
 
 TEST_F(AuxTest, PendingEditsStartTheEditorOnce) {
-    state.editor = "z:\\usr\\bin\\gedit";
-    state.pendingEdit1 = "\"z:\\run\\zentro.ini\"";
-    state.pendingEdit2 = "\"z:\\run\\admin\\frg\\a.frg\"";
+    state.editor = "z:\\usr\\bin\\vim -p";
+    state.editorCommand = {"z:\\usr\\bin\\vim", "-p"};
+    state.pendingEdit1 = "z:\\run\\zentro.ini";
+    state.pendingEdit2 = "z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg";
     EXPECT_TRUE(aux.editPending());
     ticks(30);
     const QStringList starts = desktop.transcript().filter("START");
-    EXPECT_EQ(starts,
-              QStringList({"START shown z:\\usr\\bin\\gedit \"z:\\run\\zentro.ini\"",
-                           "START shown z:\\usr\\bin\\gedit \"z:\\run\\admin\\frg\\a.frg\""}));
+    EXPECT_EQ(starts, QStringList({"START shown z:\\usr\\bin\\vim [-p] [z:\\run\\zentro.ini]",
+                                   "START shown z:\\usr\\bin\\vim [-p] "
+                                   "[z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg]"}));
     EXPECT_FALSE(aux.editPending());
+
+    state.pendingEdit2 = QString(); // a cancelled file dialog: the editor alone
+    ticks(30);
+    EXPECT_EQ(desktop.transcript().filter("START").value(2), "START shown z:\\usr\\bin\\vim [-p]");
 }

@@ -1,4 +1,5 @@
 #include "app/config.h"
+#include "platform/safe_write.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -197,4 +198,55 @@ TEST_F(ConfigTest, WrongPictureEditorIsEmptiedOnWrite) {
     ASSERT_EQ(config.write(), 0);
     EXPECT_TRUE(iniBytes().contains("bildeditor=\r\n")) << iniBytes().toStdString();
     EXPECT_FALSE(config.read().errorList.contains("bildeditor"));
+}
+
+TEST_F(ConfigTest, AFullDiskKeepsTheOldIniAndSaysSo) {
+    const QByteArray old = "[common]\r\nanzprev=3\r\n";
+    ini(old);
+    config.read();
+    st.anzPrev = 9;
+    {
+        io::ScopedWriteFault fault({20});
+        EXPECT_EQ(config.write(), ENOSPC);
+    }
+    EXPECT_EQ(iniBytes(), old);
+    EXPECT_EQ(QDir(dir.path() + "/run").entryList(QDir::Files), QStringList{"zentro.ini"});
+}
+
+// Found by the ini fuzz target: "[name" without "]" swallowed the next line into the section
+// name, and every save wrote one more line.
+TEST_F(ConfigTest, ASectionWithoutItsBracketEndsAtTheLineEnd) {
+    ini("[pic]\r\nalias=:dev:\r\n[kaputt\r\nfoo=bar\r\n");
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray once = iniBytes();
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_EQ(iniBytes(), once);
+    // The broken line stays as the user wrote it, and takes nothing with it.
+    EXPECT_TRUE(once.contains("[kaputt\r\nfoo=bar\r\n")) << once.constData();
+}
+
+// Found by the ini fuzz target: an alias named "a=b" was written as key "a" and came back
+// as one more line on every save.
+TEST_F(ConfigTest, AnAliasNameThatCannotBeAKeyIsWrong) {
+    QDir().mkpath(dir.path() + "/fotos");
+    ini("[pic]\r\nalias=:dev:fotos:a=b:x%y:\r\nfotos=d:\\fotos\r\n");
+    const ConfigCheck check = config.read();
+    EXPECT_TRUE(check.errorList.contains("a=b ")) << check.errorList.toStdString();
+    EXPECT_TRUE(check.errorList.contains("x%y "));
+    EXPECT_EQ(st.aliasString, ":dev:fotos:");
+    ASSERT_EQ(config.write(), 0);
+    const QByteArray once = iniBytes();
+    config.read();
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_EQ(iniBytes(), once);
+}
+
+// Found by the ini fuzz target: a NUL character ended the file for the parser.
+TEST_F(ConfigTest, ANulCharacterDoesNotHideTheRestOfTheFile) {
+    ini(QByteArray("[common]\r\nanzprev=3\0\0\r\nimagesize=90\r\n", 35));
+    config.read();
+    EXPECT_EQ(st.anzPrev, 3);
+    EXPECT_EQ(st.imageSize, 90);
 }

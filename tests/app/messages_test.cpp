@@ -1,5 +1,6 @@
 #include "app/error_boundary.h"
 #include "app/messages.h"
+#include "platform/command_line.h"
 #include "platform/scripted_desktop.h"
 
 #include <gtest/gtest.h>
@@ -53,25 +54,54 @@ TEST_F(MessagesTest, EmptyProcedureNameShowsTheTextAlone) {
 
 TEST_F(MessagesTest, CommandLinesUpTo254CharactersStart) {
     ErrorBoundary boundary(state, desktop);
-    const QString ok(254, 'x');
-    EXPECT_TRUE(messages.wexec(ok, true));
-    EXPECT_TRUE(transcript().contains("START shown " + ok));
+    const QString program = "z:\\usr\\bin\\" + QString(234, 'x');
+    EXPECT_TRUE(messages.wexec({program}, {"d:\\a.jpg"}, true)); // 245 + 1 + 8 = 254 characters
+    EXPECT_TRUE(transcript().contains("START shown " + program + " [d:\\a.jpg]"));
     desktop.queueButton(Button::Ok);
-    EXPECT_FALSE(boundary.run([&] { messages.wexec(QString(255, 'x'), true); }));
+    EXPECT_FALSE(boundary.run([&] { messages.wexec({program}, {"d:\\ab.jpg"}, true); }));
     EXPECT_TRUE(transcript().contains(QString::fromUtf8("Fehler bei Bereichsprüfung")));
-    EXPECT_FALSE(transcript().contains("START shown " + QString(255, 'x')));
+    EXPECT_FALSE(transcript().contains("[d:\\ab.jpg]"));
 
     desktop.setStartResult({false, 2});
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
-    EXPECT_FALSE(messages.wexec("fehlt.exe", false));
+    EXPECT_FALSE(messages.wexec({"fehlt.exe"}, {}, false));
     EXPECT_TRUE(transcript().contains("Winexec Error 2"));
     desktop.setStartResult({false, 0});
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
-    EXPECT_FALSE(messages.wexec("fehlt.exe x", false));
+    EXPECT_FALSE(messages.wexec({"fehlt.exe", "x"}, {}, false));
     EXPECT_TRUE(transcript().contains(
         QString::fromUtf8("Winexec-Kommando \"fehlt.exe x\" nicht ausführbar")));
+}
+
+// File names are data, not command lines: quotes, blanks, a leading "-" and shell characters
+// all reach the program as one argument each, exactly as they were.
+TEST_F(MessagesTest, FileNamesReachTheProgramAsOneArgumentEach) {
+    const QString hostile = "d:\\admin\\a\" \"+:!touch pwned5\" \"b.frg";
+    EXPECT_TRUE(
+        messages.wexec({"z:\\usr\\bin\\vim", "-p"}, {hostile, "d:\\p\\-x --help.jpg"}, true));
+    EXPECT_EQ(desktop.transcript().filter("START").value(0),
+              "START shown z:\\usr\\bin\\vim [-p] [" + hostile + "] [d:\\p\\-x --help.jpg]");
+
+    // A path that is not absolute could start with "-" and is not handed to any program.
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes);
+    EXPECT_FALSE(messages.wexec({"z:\\usr\\bin\\vim"}, {"--cmd=x.jpg"}, true));
+    EXPECT_EQ(desktop.transcript().filter("START").size(), 1);
+}
+
+TEST(CommandLine, AConfiguredEditorIsSplitOnlyWhereNoFileHasTheWholeName) {
+    const QStringList files{"z:\\program files\\edit.exe", "z:\\usr\\bin\\vim"};
+    auto exists = [&](const QString& f) { return files.contains(f); };
+    EXPECT_EQ(configuredCommand("z:\\program files\\edit.exe", exists),
+              QStringList{"z:\\program files\\edit.exe"});
+    EXPECT_EQ(configuredCommand("z:\\usr\\bin\\vim -p \"-c set nu\"", exists),
+              QStringList({"z:\\usr\\bin\\vim", "-p", "-c set nu"}));
+    EXPECT_EQ(configuredCommand("\"z:\\program files\\edit.exe\" /x", exists),
+              QStringList({"z:\\program files\\edit.exe", "/x"}));
+    EXPECT_TRUE(configuredCommand("z:\\fehlt.exe -p", exists).isEmpty());
+    EXPECT_TRUE(configuredCommand("  ", exists).isEmpty());
 }
 
 TEST_F(MessagesTest, BoundaryReportsIoErrorsAndRestoresBusy) {

@@ -118,3 +118,17 @@ TEST(AliasTable, BoxEntriesLineUpAndSkipDuplicates) {
     table.add("deep", "c:\\" + QString(60, 'd'));
     EXPECT_EQ(table.boxEntries().at(0), "c:\\x" + QString(40, ' ') + " alias=%a%");
 }
+
+TEST(AliasTable, NamesAreFoundAfterEveryChangeOfTheTable) {
+    AliasTable table;
+    for (int i = 0; i < 20000; ++i)
+        table.add(QStringLiteral("Alias%1").arg(i), QStringLiteral("d:\\dir%1").arg(i));
+    table.add("ALIAS5", "d:\\zweites"); // a second spelling: the first one is found
+    EXPECT_EQ(table.indexOf("alias5"), 5);
+    EXPECT_EQ(table.indexOf("alias19999"), 19999);
+    table.removeAt(5);
+    EXPECT_EQ(table.indexOf("alias5"), 19999) << "the later spelling takes over";
+    EXPECT_EQ(table.indexOf("alias6"), 5) << "positions move up";
+    table.clear();
+    EXPECT_EQ(table.indexOf("alias6"), -1);
+}

@@ -1,6 +1,8 @@
 #include "catalogue/key_pool.h"
 #include "catalogue/key_text.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -85,4 +87,49 @@ TEST(KeysHistory, KeepsTheLastTwentyTexts) {
     EXPECT_EQ(history.entries().first(), ":k2:");
     EXPECT_EQ(history.entries().last(), ":k21:");
     EXPECT_EQ(history.selectedText(), ":k21:");
+}
+
+// Loading a key file adds all its keys at once; the pool must come out exactly as if they
+// had been added one by one: sorted, first spelling kept, last new key selected.
+TEST(KeyPool, AddingAllAtOnceEqualsAddingOneByOne) {
+    QRandomGenerator rng(42);
+    const QString letters = QString::fromUtf8("aAbBcCäÄ");
+    for (int round = 0; round < 20; ++round) {
+        QStringList held;
+        QStringList keys;
+        for (int i = 0; i < 300; ++i) {
+            QString k;
+            const int n = int(rng.bounded(4));
+            for (int c = 0; c < n; ++c)
+                k += letters[int(rng.bounded(letters.size()))];
+            (i < 50 ? held : keys) << k;
+        }
+        KeyPool one;
+        KeyPool all;
+        for (const QString& k : held) {
+            one.add(k);
+            all.add(k);
+        }
+        all.resetUpdateCount();
+        one.resetUpdateCount();
+        qsizetype added = 0;
+        for (const QString& k : keys)
+            added += one.add(k) ? 1 : 0;
+        EXPECT_EQ(all.addAll(keys), added);
+        EXPECT_EQ(all.entries(), one.entries());
+        EXPECT_EQ(all.selectedKey(), one.selectedKey());
+        EXPECT_EQ(all.updateCount(), one.updateCount());
+    }
+}
+
+TEST(KeyPool, AMillionKeysLoadSortedAndUnique) {
+    QStringList keys;
+    for (int i = 0; i < 1000000; ++i)
+        keys << QStringLiteral("key%1").arg(qint64(i) * 7919 % 500000); // each one twice
+    KeyPool pool;
+    EXPECT_EQ(pool.addAll(keys), 500000);
+    EXPECT_TRUE(std::is_sorted(
+        pool.entries().begin(), pool.entries().end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+    EXPECT_EQ(pool.find("KEY123"), pool.entries().indexOf("key123"));
 }

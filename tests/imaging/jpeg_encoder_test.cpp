@@ -4,6 +4,7 @@
 #include "imaging/jpeg_encoder.h"
 #include "imaging/orientation.h"
 #include "imaging/synthetic.h"
+#include "platform/safe_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,5 +166,20 @@ TEST(JpegEncoder, FailedWriteLeavesTheTargetAlone) {
     EXPECT_FALSE(
         writeJpegFile(dir.filePath("no/such/dir/x.jpg"), makePhotoLikeImage(8, 8, 1), {}, &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"keep.jpg"});
+}
+
+TEST(JpegEncoder, ADiskThatFillsUpIsAFailedWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.jpg");
+    ASSERT_TRUE(writeJpegFile(path, makePhotoLikeImage(32, 32, 7), {}));
+    const QByteArray before = readAll(path);
+    QString error;
+    {
+        zv::io::ScopedWriteFault fault({100});
+        EXPECT_FALSE(writeJpegFile(path, makePhotoLikeImage(64, 64, 8), {}, &error));
+    }
+    EXPECT_TRUE(error.contains("keep.jpg")) << error.toStdString();
+    EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"keep.jpg"});
 }

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,30 @@ TEST(TextFile, CodePageAndUtf8) {
     const QString name = QString::fromUtf8("path=d:\\фото\\Grüße.jpg");
     EXPECT_FALSE(text::fitsCodePage(name));
     EXPECT_EQ(text::decode(text::encode(name)), name);
+}
+
+// Whatever is written reads back identical. Random texts are drawn mostly from the
+// characters where the two encodings meet: ASCII, the code page's upper half (whose bytes
+// form UTF-8 sequences), a few characters outside it, and the byte-order mark.
+TEST(TextFile, EveryTextReadsBackAsItWasWritten) {
+    EXPECT_EQ(text::decode(text::encode(QString::fromUtf8("MÃ¼ller"))),
+              QString::fromUtf8("MÃ¼ller"));
+    EXPECT_EQ(text::encode(QString::fromUtf8("Müller")), QByteArray("M\xfcller"))
+        << "text that cannot be mistaken stays in the code page";
+    const QString pool = QString::fromUtf8("aZ09 :,\\%ÃÂâ€™ž¼¿Ÿ©®ßäöüÄÖÜéèêëïîû") + QChar(0x81) +
+                         QChar(0x8D) + QChar(0xA0) + QChar(0xFEFF) + QString::fromUtf8("фото日本");
+    QRandomGenerator rng(2024);
+    for (int round = 0; round < 20000; ++round) {
+        QString s;
+        const int n = int(rng.bounded(8));
+        for (int i = 0; i < n; ++i) {
+            if (rng.bounded(10) == 0)
+                s += QChar(char16_t(0x80 + rng.bounded(0x80)));
+            else
+                s += pool[int(rng.bounded(pool.size()))];
+        }
+        ASSERT_EQ(text::decode(text::encode(s)), s) << s.toStdString();
+    }
 }
 
 TEST(TextFile, WritingReplacesTheFileOnlyWhenComplete) {

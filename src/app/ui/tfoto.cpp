@@ -30,9 +30,6 @@ namespace zv {
 
 namespace {
 const QString kTitle = QStringLiteral("Zentrovia   V6.1");
-QString quoted(const QString& s) {
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 } // namespace
 
 TFoto::TFoto(Program& program)
@@ -767,7 +764,7 @@ void TFoto::beendenClick() {
 }
 
 void TFoto::editConfigClick() {
-    state_.pendingEdit1 = quoted(state_.runDir + QStringLiteral("\\zentro.ini"));
+    state_.pendingEdit1 = state_.runDir + QStringLiteral("\\zentro.ini");
 }
 
 void TFoto::editPreviewFileClick() {
@@ -783,11 +780,11 @@ void TFoto::editPreviewFileClick() {
         state_.busy = wasBusy;
         file = chosen.value_or(QString());
     }
-    state_.pendingEdit2 = quoted(file);
+    state_.pendingEdit2 = file.isEmpty() ? file : program_.fs.absolute(file);
 }
 
 void TFoto::editOverviewFileClick() {
-    state_.pendingEdit2 = quoted(state_.frgListFile);
+    state_.pendingEdit2 = program_.fs.absolute(state_.frgListFile);
 }
 
 void TFoto::onlineHilfeClick() {

@@ -36,6 +36,10 @@ void newAlias(Program& p) {
             return;
         }
         name = *answer;
+        if (!AliasTable::isUsableName(name)) {
+            prompt = QStringLiteral("AliasName ohne = : % \\ und Leerzeichen am Rand eingeben!");
+            continue;
+        }
         if (st.aliases.indexOf(name) < 0)
             break;
         prompt = QStringLiteral("AliasName schon vorhanden!");

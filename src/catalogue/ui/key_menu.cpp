@@ -206,7 +206,7 @@ void editKeyFile(Program& p) {
          st.adminDir + QStringLiteral("fky"), QString(), QString()});
     st.busy = wasBusy;
     if (file)
-        st.pendingEdit2 = QLatin1Char('"') + *file + QLatin1Char('"');
+        st.pendingEdit2 = p.fs.absolute(*file);
 }
 
 void loadKeyFile(Program& p, bool replace) {
@@ -226,13 +226,11 @@ void loadKeyFile(Program& p, bool replace) {
         throw IoError(code, QStringLiteral("read ") + *file);
     if (replace)
         st.keyPool.clear();
+    QStringList usable;
     QStringList refused;
-    for (const QString& key : *lines) {
-        if (isStorableKey(key))
-            st.keyPool.add(key);
-        else
-            refused << key;
-    }
+    for (const QString& key : *lines)
+        (isStorableKey(key) ? usable : refused) << key;
+    st.keyPool.addAll(usable);
     if (!refused.isEmpty())
         reportUnusableKeys(p, QStringLiteral("loadKeyFile"), refused);
     refreshPoolBox(p);

@@ -287,13 +287,13 @@ void saveKeyFile(Program& p) {
     QString file = *chosen;
     if (!file.contains(QLatin1String(".fky")))
         file += QStringLiteral(".fky");
-    st.keyFile = file;
     if (const int code = text::writeLines(p.fs, file, st.keyPool.entries())) {
         p.messages.reportError(
             QStringLiteral("saveKeyFile"),
             QStringLiteral("Key-File %1 nicht geschrieben (E/A-Fehler %2)").arg(file).arg(code));
         return;
     }
+    st.keyFile = file;
     st.keyPool.resetUpdateCount();
 }
 

@@ -15,30 +15,6 @@
 
 namespace zv {
 
-QStringList splitCommandLine(const QString& commandLine) {
-    QStringList args;
-    QString current;
-    bool quoted = false;
-    bool any = false;
-    for (QChar c : commandLine) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            any = true;
-        } else if (c == QLatin1Char(' ') && !quoted) {
-            if (any)
-                args << current;
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (any)
-        args << current;
-    return args;
-}
-
 QString qtFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
@@ -132,19 +108,25 @@ void QtDesktop::beep() {
     QApplication::beep();
 }
 
-StartResult QtDesktop::startProgram(const QString& commandLine, bool show) {
-    QStringList args = splitCommandLine(commandLine);
-    if (args.isEmpty())
+StartResult QtDesktop::startProgram(const QString& program, const QStringList& arguments,
+                                    bool show) {
+    if (program.isEmpty())
         return {false, 2};
-    for (QString& arg : args)
+    // Each element goes to the process as one argument; a logical path becomes its host path,
+    // which is absolute and so never taken for an option.
+    auto host = [this](const QString& arg) {
         if (lpath::isAbsolute(arg) && arg.size() > 2 && arg[2] == QLatin1Char('\\')) {
-            const QString host = fs_->toHost(arg);
-            if (!host.isEmpty())
-                arg = host;
+            const QString mapped = fs_->toHost(arg);
+            if (!mapped.isEmpty())
+                return mapped;
         }
-    const QString program = args.takeFirst();
+        return arg;
+    };
+    QStringList args;
+    for (const QString& arg : arguments)
+        args << host(arg);
     QProcess process;
-    process.setProgram(program);
+    process.setProgram(host(program));
     process.setArguments(args);
     if (!show) {
         process.setStandardOutputFile(QProcess::nullDevice());

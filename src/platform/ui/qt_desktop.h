@@ -24,7 +24,8 @@ public:
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void popupMenu(QMenu* menu, const QPoint& screenPos) override;
     void beep() override;
-    StartResult startProgram(const QString& commandLine, bool show) override;
+    StartResult startProgram(const QString& program, const QStringList& arguments,
+                             bool show) override;
     bool openHelp(const QString& logicalPath) override;
     QSize screenSize() const override;
     QDate today() const override { return QDate::currentDate(); }
@@ -37,9 +38,6 @@ private:
     QWidget* parent_ = nullptr;
 };
 
-// Splits a command line into arguments: blanks separate them, double quotes keep a quoted
-// argument together (the quotes are dropped).
-QStringList splitCommandLine(const QString& commandLine);
 // "text|pattern|text|pattern" into Qt's "text (pattern);;..." form.
 QString qtFilter(const QString& filter);
 

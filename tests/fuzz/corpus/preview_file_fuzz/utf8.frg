@@ -1,0 +1,2 @@
+#name MÃ¼ller €
+path=d:\фото\a.jpg,keys=,lev=,date=

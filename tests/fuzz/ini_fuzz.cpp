@@ -1,0 +1,81 @@
+// The configuration reader and writer: any zentro.ini is read without harm, written back,
+// and what was written reads to the same settings and writes the same lines again.
+
+#include "app/config.h"
+#include "fuzz_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdint>
+
+namespace {
+
+// On a RAM disk where there is one: every input is saved twice, and each save syncs.
+QString scratchTemplate() {
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+               ? QStringLiteral("/dev/shm/zentrovia-ini-fuzz-XXXXXX")
+               : QDir::tempPath() + QStringLiteral("/zentrovia-ini-fuzz-XXXXXX");
+}
+
+struct Run {
+    QTemporaryDir dir{scratchTemplate()};
+    zv::DriveMap drives;
+    zv::FileSystem fs{drives};
+    Run() {
+        drives.map('d', dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/run/admin/frg"));
+        QDir().mkpath(dir.path() + QStringLiteral("/fotos"));
+    }
+    QString ini() const { return dir.path() + QStringLiteral("/run/zentro.ini"); }
+};
+
+void prepare(zv::AppState& st) {
+    st.runDir = QStringLiteral("d:\\run");
+    st.dev = QStringLiteral("d:");
+    st.adminDir = QStringLiteral("d:\\run\\admin\\");
+    st.screenWidthLimit = 1000;
+    st.screenHeight = 800;
+}
+
+// The written file without its empty lines: the first save of a malformed file may still
+// even out blank lines, which loses nothing.
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    QByteArray out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            out += line + '\n';
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Run run;
+    {
+        QFile f(run.ini());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    zv::AppState first;
+    prepare(first);
+    zv::Config(first, run.fs).read();
+    FUZZ_CHECK(zv::Config(first, run.fs).write() == 0);
+    const QByteArray written = readFile(run.ini());
+
+    zv::AppState second;
+    prepare(second);
+    zv::Config(second, run.fs).read();
+    FUZZ_CHECK(second.anzPrev == first.anzPrev);
+    FUZZ_CHECK(second.editor == first.editor);
+    FUZZ_CHECK(second.keyFile == first.keyFile);
+    FUZZ_CHECK(second.aliasString == first.aliasString);
+    FUZZ_CHECK(zv::Config(second, run.fs).write() == 0);
+    FUZZ_CHECK(readFile(run.ini()) == written);
+    return 0;
+}
