@@ -35,7 +35,8 @@ QList<QRegularExpression> maskPatterns(const QString& mask) {
 
 FileSystem::FileSystem(const DriveMap& drives)
     : drives_(drives)
-    , currentDir_(QStringLiteral("z:\\")) {}
+    , currentDir_(QStringLiteral("z:\\"))
+    , dirCache_(std::make_shared<DirListingCache>()) {}
 
 void FileSystem::setCurrentDir(const QString& logicalDir) {
     currentDir_ = absolute(logicalDir);
@@ -53,13 +54,12 @@ QString FileSystem::resolveExisting(const QString& host, const QString& componen
     const QString direct = hostJoin(host, component);
     if (QFileInfo::exists(direct))
         return direct;
-    const QDir dir(host);
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (name.compare(component, Qt::CaseInsensitive) == 0)
-            return hostJoin(host, name);
-    return QString();
+    const QString name = dirCache_->find(host, component);
+    return name.isEmpty() ? QString() : hostJoin(host, name);
+}
+
+void FileSystem::changedEntryIn(const QString& hostPath) {
+    dirCache_->invalidate(QFileInfo(hostPath).absolutePath());
 }
 
 QString FileSystem::toHost(const QString& logical) const {
@@ -124,7 +124,9 @@ int FileSystem::makeDir(const QString& logical) {
     if (!QFileInfo(fi.absolutePath()).isDir())
         return ENOENT;
     errno = 0;
-    return QDir().mkdir(host) ? 0 : lastErrno(EACCES);
+    const bool made = QDir().mkdir(host);
+    changedEntryIn(host);
+    return made ? 0 : lastErrno(EACCES);
 }
 
 int FileSystem::rename(const QString& from, const QString& to) {
@@ -137,9 +139,13 @@ int FileSystem::rename(const QString& from, const QString& to) {
     if (QFileInfo::exists(dst) && src != dst)
         return EEXIST;
     errno = 0;
-    return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
-               ? 0
-               : lastErrno();
+    const int rc =
+        std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
+            ? 0
+            : lastErrno();
+    changedEntryIn(src);
+    changedEntryIn(dst);
+    return rc;
 }
 
 int FileSystem::copyFile(const QString& from, const QString& to) {
@@ -168,14 +174,18 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
             return ENOSPC;
         }
     }
-    return out.commit() ? 0 : EIO;
+    const bool committed = out.commit();
+    changedEntryIn(dst);
+    return committed ? 0 : EIO;
 }
 
 int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
-    return QFile::remove(host) ? 0 : EACCES;
+    const bool removed = QFile::remove(host);
+    changedEntryIn(host);
+    return removed ? 0 : EACCES;
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
@@ -206,7 +216,9 @@ int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) 
         out.cancelWriting();
         return ENOSPC;
     }
-    return out.commit() ? 0 : EIO;
+    const bool committed = out.commit();
+    changedEntryIn(host);
+    return committed ? 0 : EIO;
 }
 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {

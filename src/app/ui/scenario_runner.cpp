@@ -149,6 +149,11 @@ int ScenarioRunner::run() {
 
 bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* error) {
     const QString cmd = w[0];
+    // Files made by a step appear behind the program's back, possibly within the timestamp
+    // tick of the program's last look at their directory.
+    if (program_ && (cmd == QLatin1String("file") || cmd == QLatin1String("mkdir") ||
+                     cmd == QLatin1String("remove") || cmd == QLatin1String("picture")))
+        program_->fs.forgetListings();
     auto need = [&](int n) {
         if (w.size() >= n)
             return true;
