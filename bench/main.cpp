@@ -18,9 +18,10 @@ constexpr int kDefaultCellSize = 70;
 const QSize kDefaultPictureSize(4000, 3000);
 
 int usage() {
-    std::cerr << "usage: zentrovia-bench corpus DIR N [--size WxH]   (default 4000x3000)\n"
-                 "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
-                 "       zentrovia-bench preview START_DIR FILE.frg\n";
+    std::cerr
+        << "usage: zentrovia-bench corpus DIR N [--size WxH] [--camera]   (default 4000x3000)\n"
+           "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
+           "       zentrovia-bench preview START_DIR FILE.frg\n";
     return 2;
 }
 
@@ -28,6 +29,7 @@ int usage() {
 struct ModeArgs {
     QStringList positional;
     std::optional<QString> size;
+    bool camera = false;
 };
 
 std::optional<ModeArgs> splitArgs(const QStringList& args) {
@@ -37,6 +39,8 @@ std::optional<ModeArgs> splitArgs(const QStringList& args) {
             if (i + 1 >= args.size() || result.size)
                 return std::nullopt;
             result.size = args[++i];
+        } else if (args[i] == QLatin1String("--camera")) {
+            result.camera = true;
         } else if (args[i].startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -73,8 +77,10 @@ int runMode(const QStringList& args) {
             parsed->size ? parsePictureSize(*parsed->size) : kDefaultPictureSize;
         if (!ok || count < 1 || !size)
             return usage();
-        return runCorpus(pos[0], count, *size);
+        return runCorpus(pos[0], count, *size, parsed->camera);
     }
+    if (parsed->camera && mode != QLatin1String("corpus"))
+        return usage();
     if (mode == QLatin1String("thumbs") && pos.size() == 1) {
         bool ok = true;
         const int cell = parsed->size ? parsed->size->toInt(&ok) : kDefaultCellSize;

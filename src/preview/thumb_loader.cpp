@@ -1,6 +1,8 @@
 #include "preview/thumb_loader.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QRunnable>
 #include <QThread>
@@ -19,29 +21,85 @@ ThumbLoader::~ThumbLoader() {
     pool_.waitForDone();
 }
 
+namespace {
+
+// The freedesktop cache's part of one thumbnail: which flavour, and this version of the file.
+struct CacheUse {
+    const imaging::ThumbCache* cache = nullptr;
+    imaging::ThumbCache::Flavor flavor{};
+    QString host;
+    qint64 mtime = 0;
+    qint64 size = 0;
+
+    int sideToKeep() const {
+        return cache && cache->writable() ? imaging::ThumbCache::pixels(flavor) : 0;
+    }
+    void keep(const imaging::Thumbnail& t) const {
+        if (cache && !t.cacheImage.isNull())
+            cache->store(host, mtime, size, t.cacheImage, t.pictureSize, flavor);
+    }
+};
+
+} // namespace
+
 ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& logicalPath, int S,
-                                           const std::atomic_bool* cancel) {
+                                           const std::atomic_bool* cancel,
+                                           const imaging::ThumbCache* cache) {
     Result r;
     const QString host = fs.toHost(logicalPath);
-    QFile file(host);
-    if (host.isEmpty() || !file.exists()) {
+    const QFileInfo info(host);
+    if (host.isEmpty() || !info.exists()) {
         r.outcome = Outcome::Missing;
         return r;
     }
+    CacheUse use;
+    if (const auto flavor = imaging::ThumbCache::flavorFor(S); cache && flavor) {
+        use = {cache, *flavor, info.absoluteFilePath(), info.lastModified().toSecsSinceEpoch(),
+               info.size()};
+        if (auto hit = cache->load(use.host, use.mtime, use.flavor)) {
+            r.thumbnail = imaging::thumbnailFromCache(std::move(hit->image), hit->pictureSize, S);
+            if (r.thumbnail.ok)
+                return r;
+        }
+        if (auto reason = cache->failure(use.host, use.mtime)) {
+            r.outcome = Outcome::DecodeError;
+            r.thumbnail = {};
+            r.thumbnail.error = *reason;
+            return r;
+        }
+    }
+    QFile file(host);
     if (!file.open(QIODevice::ReadOnly)) {
         r.outcome = Outcome::ReadError;
         r.errorCode = EACCES;
         return r;
     }
-    const QByteArray bytes = file.readAll();
+    // Most camera pictures carry a thumbnail in their first few kilobytes; the rest of the
+    // file is read only when it has to be decoded.
+    QByteArray bytes = file.read(imaging::kJpegHeadBytes);
+    if (file.error() == QFileDevice::NoError) {
+        if (auto fromCamera = imaging::makeExifThumbnail(bytes, S, use.sideToKeep())) {
+            r.thumbnail = std::move(*fromCamera);
+            use.keep(r.thumbnail);
+            r.thumbnail.cacheImage = QImage();
+            return r;
+        }
+        bytes += file.readAll();
+    }
     if (file.error() != QFileDevice::NoError) {
         r.outcome = Outcome::ReadError;
         r.errorCode = EIO;
         return r;
     }
-    r.thumbnail = imaging::makeThumbnail(bytes, S, cancel);
-    if (!r.thumbnail.ok)
+    r.thumbnail = imaging::decodeThumbnail(bytes, S, cancel, use.sideToKeep());
+    if (r.thumbnail.ok) {
+        use.keep(r.thumbnail);
+        r.thumbnail.cacheImage = QImage();
+    } else {
         r.outcome = Outcome::DecodeError;
+        if (use.cache && !r.thumbnail.cancelled)
+            use.cache->storeFailure(use.host, use.mtime, use.size, r.thumbnail.error);
+    }
     return r;
 }
 
@@ -62,10 +120,10 @@ void ThumbLoader::request(int index, const QString& logicalPath, int S) {
     const quint64 generation = e.generation;
     const auto cancel = e.cancel;
     const FileSystem fs = fs_;
-    pool_.start([this, index, generation, cancel, fs, logicalPath, S] {
+    pool_.start([this, index, generation, cancel, fs, cache = cache_, logicalPath, S] {
         Result r;
         if (!cancel->load())
-            r = decodeNow(fs, logicalPath, S, cancel.get());
+            r = decodeNow(fs, logicalPath, S, cancel.get(), cache.get());
         {
             QMutexLocker lock(&mutex_);
             --pending_;

@@ -14,8 +14,11 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
     , desktop(desk)
     , messages(state, desktop)
     , boundary(state, desktop)
-    , scripted(isScripted) {
+    , scripted(isScripted)
+    , thumbCache(std::make_shared<imaging::ThumbCache>(
+          imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION))) {
     fs.setCurrentDir(startDir);
+    thumbCache->setWritable(!scripted);
     for (auto& p : pictures_)
         p = std::make_unique<PictureList>();
 }

@@ -4,6 +4,7 @@
 #include "app/error_boundary.h"
 #include "app/messages.h"
 #include "catalogue/picture_list.h"
+#include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
@@ -41,6 +42,8 @@ public:
     Messages messages;
     ErrorBoundary boundary;
     const bool scripted;
+    // The desktop's thumbnail cache; scripted runs only read it.
+    std::shared_ptr<imaging::ThumbCache> thumbCache;
 
     PictureList& pics(int slot);
 
