@@ -1,6 +1,7 @@
 // zentrovia-bench: measures corpus generation, thumbnail throughput and preview loading.
 
 #include "corpus_mode.h"
+#include "exif_mode.h"
 #include "preview_mode.h"
 #include "thumbs_mode.h"
 
@@ -21,7 +22,8 @@ int usage() {
     std::cerr
         << "usage: zentrovia-bench corpus DIR N [--size WxH] [--camera]   (default 4000x3000)\n"
            "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
-           "       zentrovia-bench preview START_DIR FILE.frg\n";
+           "       zentrovia-bench preview START_DIR FILE.frg\n"
+           "       zentrovia-bench exif DIR\n";
     return 2;
 }
 
@@ -88,6 +90,8 @@ int runMode(const QStringList& args) {
             return usage(); // a cell holds a 4-pixel margin on each side
         return runThumbs(pos[0], cell);
     }
+    if (mode == QLatin1String("exif") && pos.size() == 1 && !parsed->size)
+        return runExif(pos[0]);
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
         return runPreview(pos[0], pos[1]);
     return usage();

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libsimpleini-dev
-          googletest libgtest-dev xdg-utils clang-format)
+          googletest libgtest-dev xdg-utils clang-format libexif-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -117,6 +117,8 @@ bool ThumbCache::write(const QString& target, const QImage& png) const {
     if (!temp.open())
         return false;
     QImageWriter writer(&temp, "png");
+    // zlib's fastest level: the default one costs more than decoding the picture did.
+    writer.setQuality(80);
     if (!writer.write(png) || !temp.flush())
         return false;
     temp.close();
