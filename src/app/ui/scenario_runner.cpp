@@ -252,6 +252,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         }
         return dumpControl(w[2], error);
     }
+    if (cmd == QLatin1String("grab"))
+        return need(3) && grab(w[1], w[2], error);
     if (cmd == QLatin1String("quit"))
         return quit(error);
     *error = QStringLiteral("unknown step");
@@ -329,6 +331,21 @@ QWidget* ScenarioRunner::findWidget(const QString& name) const {
         if (w->objectName() == name)
             return w;
     return nullptr;
+}
+
+bool ScenarioRunner::grab(const QString& name, const QString& file, QString* error) {
+    QWidget* target = findWidget(name);
+    if (!target) {
+        *error = QStringLiteral("no control %1").arg(name);
+        return false;
+    }
+    // QWidget::grab() renders the widget itself, so hidden and offscreen windows work too.
+    const QString host = hostPath(file);
+    QDir().mkpath(QFileInfo(host).absolutePath());
+    if (target->grab().save(host, "PNG"))
+        return true;
+    *error = QStringLiteral("cannot write %1").arg(file);
+    return false;
 }
 
 QAction* ScenarioRunner::findAction(const QString& name, QMenu** owner) const {
