@@ -43,6 +43,8 @@ public:
     // Decodes the picture at `path` ahead, at the scale loadPicture would use now, so that
     // stepping to it shows it at once.
     void prefetch(const QString& path);
+    // A picture decoded ahead is waiting to be shown.
+    bool hasPrefetched() const { return prefetched_.has_value(); }
 
     // The title of the picture; the caption adds the decoded size and scale once they are known.
     void setPictureTitle(const QString& title);
