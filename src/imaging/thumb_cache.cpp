@@ -37,7 +37,8 @@ bool makePrivateDir(const QString& dir) {
 
 // The image at `path` when it is a valid entry for `uri` at `mtimeSecs`. (The keys are
 // read from the decoded image: QImageReader mangles keys that contain "::".)
-std::optional<QImage> readValid(const QString& path, const QString& uri, qint64 mtimeSecs) {
+std::optional<QImage> readValid(const QString& path, const QString& uri, qint64 mtimeSecs,
+                                qint64 fileSize) {
     QImageReader reader(path, "png");
     QImage image = reader.read();
     if (image.isNull() || image.text(kUri) != uri)
@@ -45,6 +46,9 @@ std::optional<QImage> readValid(const QString& path, const QString& uri, qint64 
     bool ok = false;
     const qint64 mtime = image.text(kMTime).toLongLong(&ok);
     if (!ok || mtime != mtimeSecs)
+        return std::nullopt;
+    const QString size = image.text(kSize);
+    if (fileSize >= 0 && !size.isEmpty() && size.toLongLong() != fileSize)
         return std::nullopt;
     return image;
 }
@@ -83,9 +87,9 @@ QString ThumbCache::failPathFor(const QString& hostPath) const {
            md5Name(fileUri(hostPath));
 }
 
-std::optional<ThumbCache::Hit> ThumbCache::load(const QString& hostPath, qint64 mtimeSecs,
-                                                Flavor f) const {
-    auto image = readValid(pathFor(hostPath, f), fileUri(hostPath), mtimeSecs);
+std::optional<ThumbCache::Hit> ThumbCache::load(const QString& hostPath, qint64 mtimeSecs, Flavor f,
+                                                qint64 fileSize) const {
+    auto image = readValid(pathFor(hostPath, f), fileUri(hostPath), mtimeSecs, fileSize);
     if (!image)
         return std::nullopt;
     Hit hit;
@@ -98,8 +102,9 @@ std::optional<ThumbCache::Hit> ThumbCache::load(const QString& hostPath, qint64 
     return hit;
 }
 
-std::optional<QString> ThumbCache::failure(const QString& hostPath, qint64 mtimeSecs) const {
-    const auto entry = readValid(failPathFor(hostPath), fileUri(hostPath), mtimeSecs);
+std::optional<QString> ThumbCache::failure(const QString& hostPath, qint64 mtimeSecs,
+                                           qint64 fileSize) const {
+    const auto entry = readValid(failPathFor(hostPath), fileUri(hostPath), mtimeSecs, fileSize);
     if (!entry)
         return std::nullopt;
     return entry->text(kReason);

@@ -41,10 +41,14 @@ public:
         QSize pictureSize; // Thumb::Image::Width/Height when the writer gave them, else empty
     };
     // The cached thumbnail of the picture when it was made from this very version of it:
-    // its Thumb::URI names the picture and its Thumb::MTime equals `mtimeSecs`.
-    std::optional<Hit> load(const QString& hostPath, qint64 mtimeSecs, Flavor f) const;
+    // its Thumb::URI names the picture and its Thumb::MTime equals `mtimeSecs`. With
+    // `fileSize` >= 0, an entry that records another Thumb::Size does not count either (a
+    // file replaced within the second of its thumbnail keeps its MTime).
+    std::optional<Hit> load(const QString& hostPath, qint64 mtimeSecs, Flavor f,
+                            qint64 fileSize = -1) const;
     // When this program failed to read this version of the picture before: the reason.
-    std::optional<QString> failure(const QString& hostPath, qint64 mtimeSecs) const;
+    std::optional<QString> failure(const QString& hostPath, qint64 mtimeSecs,
+                                   qint64 fileSize = -1) const;
 
     // Writes atomically (a temporary file in the target directory, renamed over the target)
     // with mode 0600, in directories of mode 0700. `image` is scaled down to the flavour's

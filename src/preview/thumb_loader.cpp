@@ -56,12 +56,12 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
     if (const auto flavor = imaging::ThumbCache::flavorFor(S); cache && flavor) {
         use = {cache, *flavor, info.absoluteFilePath(), info.lastModified().toSecsSinceEpoch(),
                info.size()};
-        if (auto hit = cache->load(use.host, use.mtime, use.flavor)) {
+        if (auto hit = cache->load(use.host, use.mtime, use.flavor, use.size)) {
             r.thumbnail = imaging::thumbnailFromCache(std::move(hit->image), hit->pictureSize, S);
             if (r.thumbnail.ok)
                 return r;
         }
-        if (auto reason = cache->failure(use.host, use.mtime)) {
+        if (auto reason = cache->failure(use.host, use.mtime, use.size)) {
             r.outcome = Outcome::DecodeError;
             r.thumbnail = {};
             r.thumbnail.error = *reason;

@@ -54,6 +54,9 @@ TEST_F(Cache, AnEntryHoldsOnlyForTheVersionItWasMadeFrom) {
     EXPECT_FALSE(cache.load(picture, 1057000001, ThumbCache::Flavor::Normal))
         << "the picture changed since";
     EXPECT_FALSE(cache.load(picture, 1057000000, ThumbCache::Flavor::Large));
+    EXPECT_TRUE(cache.load(picture, 1057000000, ThumbCache::Flavor::Normal, 4711));
+    EXPECT_FALSE(cache.load(picture, 1057000000, ThumbCache::Flavor::Normal, 4712))
+        << "replaced within the same second";
 
     // What other programs read: the keys of the specification.
     const QImage png(cache.pathFor(picture, ThumbCache::Flavor::Normal), "png");
