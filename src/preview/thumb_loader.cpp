@@ -78,10 +78,10 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
     // file is read only when it has to be decoded.
     QByteArray bytes = file.read(imaging::kJpegHeadBytes);
     if (file.error() == QFileDevice::NoError) {
-        if (auto fromCamera = imaging::makeExifThumbnail(bytes, S, use.sideToKeep())) {
+        // Not written to the cache: the camera's thumbnail is as quick to read again as a
+        // cache entry, and writing one would cost more than everything else for it.
+        if (auto fromCamera = imaging::makeExifThumbnail(bytes, S)) {
             r.thumbnail = std::move(*fromCamera);
-            use.keep(r.thumbnail);
-            r.thumbnail.cacheImage = QImage();
             return r;
         }
         bytes += file.readAll();

@@ -48,8 +48,9 @@ public:
     void clear();
     int pendingCount() const;
     // Decodes on the calling thread; used when no request was made ahead. A valid cache
-    // entry is taken instead of decoding; a decoded thumbnail or a failure is written to the
-    // cache from here, the thread that made it.
+    // entry is taken instead of decoding; a thumbnail decoded from the picture (not one
+    // taken from its EXIF block) or a failure is written to the cache from here, the thread
+    // that made it.
     static Result decodeNow(const FileSystem& fs, const QString& logicalPath, int S,
                             const std::atomic_bool* cancel = nullptr,
                             const imaging::ThumbCache* cache = nullptr);
