@@ -84,3 +84,27 @@ TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
         << window.windowTitle().toStdString();
     EXPECT_FALSE(window.hasPrefetched());
 }
+
+TEST_F(Slideshow, APictureBeyondTheDecodersLimitIsReportedNotShownBlank) {
+    start();
+    QDir().mkpath(host("p"));
+    // A real small JPEG whose frame header claims 65000 x 65000 pixels.
+    QByteArray jpeg = imaging::encodeJpeg(imaging::makePhotoLikeImage(16, 16, 1));
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (const qsizetype at : {sof + 5, sof + 7}) {
+        jpeg[at] = char(0xFD);
+        jpeg[at + 1] = char(0xE8);
+    }
+    writeHost("p/riesig.jpg", jpeg);
+    AppState& st = program->state;
+    st.curPrev = 1;
+    st.slot(1).inUse = true;
+    st.slot(1).scaleIndex = 1; // "1:1": decoded at 1/2, 32500 x 32500
+    desktop.queueButton(Button::Ok);
+    desktop.queueButton(Button::Yes); // go on confirming errors
+    EXPECT_TRUE(showPicture(*program, "d:\\p\\riesig.jpg", 0));
+    EXPECT_TRUE(transcript().contains("ist zu gross zum Anzeigen (65000 x 65000 Pixel)"))
+        << transcript().toStdString();
+    EXPECT_FALSE(program->jpg(1).pictureLoading());
+}
