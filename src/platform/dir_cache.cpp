@@ -35,7 +35,8 @@ DirListingCache::Listing DirListingCache::readListing(const QString& hostDir, co
     Listing listing;
     listing.stamp = stamp;
     const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
-    listing.racy = nowNs - stamp.mtimeNs < 1000000000;
+    // Two seconds: the coarsest timestamps in use (FAT) have that granularity.
+    listing.racy = nowNs - stamp.mtimeNs < 2000000000;
     QDirIterator it(hostDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString name = it.nextFileInfo().fileName();

@@ -30,8 +30,8 @@ private:
     };
     struct Listing {
         Stamp stamp;
-        // Listed in the same second as the directory's last change: an entry made later in
-        // that timestamp tick would leave the stamp unchanged, so a miss is not trusted.
+        // Listed right after the directory's last change: an entry made later in that
+        // timestamp tick would leave the stamp unchanged, so a miss is not trusted.
         bool racy = false;
         QHash<QString, QString> byFolded;
     };

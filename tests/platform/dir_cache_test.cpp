@@ -21,10 +21,10 @@ void touch(const QString& path) {
 }
 
 // Pins a directory's modification time, so the tests decide when it "changes".
-void setDirTime(const QString& dir, qint64 secondsSinceEpoch) {
+void setDirTime(const QString& dir, qint64 secondsSinceEpoch, long nanoseconds = 0) {
     timespec times[2];
     times[0].tv_sec = times[1].tv_sec = secondsSinceEpoch;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
+    times[0].tv_nsec = times[1].tv_nsec = nanoseconds;
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), times, 0), 0);
 }
 
@@ -104,10 +104,10 @@ TEST_F(CameraDir, ChangesBehindTheProgramAreSeenByTheDirectoryTime) {
 TEST_F(CameraDir, AListingAsNewAsTheLastChangeDoesNotTrustItsMisses) {
     // Timestamps are coarse: a file made in the same tick as the listing leaves the
     // directory's time as it was.
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    setDirTime(dir, now);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    setDirTime(dir, nowMs / 1000, long(nowMs % 1000) * 1000000);
     ASSERT_TRUE(fs.fileExists("d:\\dcim\\img_0001.jpg"));
     touch(dir + "/IMG_9999.JPG");
-    setDirTime(dir, now);
+    setDirTime(dir, nowMs / 1000, long(nowMs % 1000) * 1000000);
     EXPECT_TRUE(fs.fileExists("d:\\dcim\\img_9999.jpg"));
 }
