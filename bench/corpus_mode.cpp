@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPainter>
 #include <QSaveFile>
 #include <QThreadPool>
 
@@ -24,13 +25,52 @@ namespace {
 constexpr int kThreads = 2; // encoding is slow; two workers keep the machine usable
 constexpr int kProgressEvery = 50;
 
-QString pictureName(int index) {
+QString pictureName(int index, bool camera) {
+    if (camera)
+        return QStringLiteral("IMG_%1.JPG").arg(index, 4, 10, QLatin1Char('0'));
     return QStringLiteral("img_%1.jpg").arg(index, 5, 10, QLatin1Char('0'));
 }
 
 // Every 7th picture is the portrait form of the requested size.
 QSize pictureSize(int index, QSize size) {
     return index % 7 == 0 ? size.transposed() : size;
+}
+
+const QSize kCameraThumbnail(160, 120);
+
+// A camera keeps the sensor's landscape frame and records the turn in the orientation; a
+// 16:9 picture gets its thumbnail letterboxed into the usual 4:3.
+QImage cameraThumbnail(const QImage& picture) {
+    const QImage scaled =
+        picture.scaled(kCameraThumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled.size() == kCameraThumbnail)
+        return scaled;
+    QImage padded(kCameraThumbnail, QImage::Format_RGB32);
+    padded.fill(Qt::black);
+    QPainter painter(&padded);
+    painter.drawImage((padded.width() - scaled.width()) / 2,
+                      (padded.height() - scaled.height()) / 2, scaled);
+    return padded;
+}
+
+bool writePicture(const QString& path, int index, QSize size, bool camera, QString* error) {
+    if (!camera) {
+        const QSize s = pictureSize(index, size);
+        const QImage image = imaging::makePhotoLikeImage(s.width(), s.height(), quint32(index));
+        return imaging::writeJpegFile(path, image, imaging::EncodeOptions{}, error);
+    }
+    const QSize s = index % 13 == 0 ? QSize(size.width(), size.width() * 9 / 16) : size;
+    const QImage image = imaging::makePhotoLikeImage(s.width(), s.height(), quint32(index));
+    imaging::EncodeOptions options;
+    options.orientation = index % 7 != 0 ? 1 : index % 14 == 0 ? 8 : 6;
+    if (index % 10 != 0) {
+        imaging::EncodeOptions thumbOptions;
+        thumbOptions.quality = 80;
+        options.exifThumbnail = imaging::encodeJpeg(cameraThumbnail(image), thumbOptions, error);
+        if (options.exifThumbnail.isEmpty())
+            return false;
+    }
+    return imaging::writeJpegFile(path, image, options, error);
 }
 
 struct Outcome {
@@ -62,7 +102,7 @@ bool writePreviewFile(const QString& frgPath, const QStringList& picturePaths, Q
 
 } // namespace
 
-int runCorpus(const QString& dir, int count, QSize size) {
+int runCorpus(const QString& dir, int count, QSize size, bool camera) {
     const QString root = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
     if (!QDir().mkpath(root)) {
         std::cerr << "cannot create " << qPrintable(root) << std::endl;
@@ -79,11 +119,9 @@ int runCorpus(const QString& dir, int count, QSize size) {
     pool.setMaxThreadCount(kThreads);
     for (int i = 1; i <= count; ++i) {
         pool.start([&, i] {
-            const QSize s = pictureSize(i, size);
-            const QImage image = imaging::makePhotoLikeImage(s.width(), s.height(), quint32(i));
-            const QString path = root + QLatin1Char('/') + pictureName(i);
+            const QString path = root + QLatin1Char('/') + pictureName(i, camera);
             Outcome& out = outcomes[i - 1];
-            out.ok = imaging::writeJpegFile(path, image, imaging::EncodeOptions{}, &out.error);
+            out.ok = writePicture(path, i, size, camera, &out.error);
             if (out.ok)
                 out.bytes = QFileInfo(path).size();
             const int n = ++done;
@@ -104,11 +142,11 @@ int runCorpus(const QString& dir, int count, QSize size) {
     for (int i = 1; i <= count; ++i) {
         const Outcome& out = outcomes[i - 1];
         if (out.ok) {
-            written << root + QLatin1Char('/') + pictureName(i);
+            written << root + QLatin1Char('/') + pictureName(i, camera);
             bytes += out.bytes;
         } else {
             if (failures++ < 5)
-                std::cerr << qPrintable(pictureName(i)) << ": " << qPrintable(out.error)
+                std::cerr << qPrintable(pictureName(i, camera)) << ": " << qPrintable(out.error)
                           << std::endl;
         }
     }

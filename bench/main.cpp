@@ -1,6 +1,7 @@
 // zentrovia-bench: measures corpus generation, thumbnail throughput and preview loading.
 
 #include "corpus_mode.h"
+#include "exif_mode.h"
 #include "overview_mode.h"
 #include "preview_mode.h"
 #include "thumbs_mode.h"
@@ -19,10 +20,12 @@ constexpr int kDefaultCellSize = 70;
 const QSize kDefaultPictureSize(4000, 3000);
 
 int usage() {
-    std::cerr << "usage: zentrovia-bench corpus DIR N [--size WxH]   (default 4000x3000)\n"
-                 "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
-                 "       zentrovia-bench preview START_DIR FILE.frg\n"
-                 "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n";
+    std::cerr
+        << "usage: zentrovia-bench corpus DIR N [--size WxH] [--camera]   (default 4000x3000)\n"
+           "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
+           "       zentrovia-bench preview START_DIR FILE.frg\n"
+           "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n"
+           "       zentrovia-bench exif DIR\n";
     return 2;
 }
 
@@ -30,6 +33,7 @@ int usage() {
 struct ModeArgs {
     QStringList positional;
     std::optional<QString> size;
+    bool camera = false;
 };
 
 std::optional<ModeArgs> splitArgs(const QStringList& args) {
@@ -39,6 +43,8 @@ std::optional<ModeArgs> splitArgs(const QStringList& args) {
             if (i + 1 >= args.size() || result.size)
                 return std::nullopt;
             result.size = args[++i];
+        } else if (args[i] == QLatin1String("--camera")) {
+            result.camera = true;
         } else if (args[i].startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -75,8 +81,10 @@ int runMode(const QStringList& args) {
             parsed->size ? parsePictureSize(*parsed->size) : kDefaultPictureSize;
         if (!ok || count < 1 || !size)
             return usage();
-        return runCorpus(pos[0], count, *size);
+        return runCorpus(pos[0], count, *size, parsed->camera);
     }
+    if (parsed->camera && mode != QLatin1String("corpus"))
+        return usage();
     if (mode == QLatin1String("thumbs") && pos.size() == 1) {
         bool ok = true;
         const int cell = parsed->size ? parsed->size->toInt(&ok) : kDefaultCellSize;
@@ -84,6 +92,8 @@ int runMode(const QStringList& args) {
             return usage(); // a cell holds a 4-pixel margin on each side
         return runThumbs(pos[0], cell);
     }
+    if (mode == QLatin1String("exif") && pos.size() == 1 && !parsed->size)
+        return runExif(pos[0]);
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
         return runPreview(pos[0], pos[1]);
     if (mode == QLatin1String("overview") && !pos.isEmpty() && pos.size() <= 3 && !parsed->size) {

@@ -1,6 +1,8 @@
 #include "measure.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -27,6 +29,19 @@ double statusFieldMb(const char* key) {
 }
 
 } // namespace
+
+QStringList collectJpegs(const QString& dir) {
+    QStringList paths;
+    QDirIterator it(dir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            paths << path;
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 double peakRssMb() {
     return statusFieldMb("VmHWM");

@@ -4,9 +4,13 @@
 // the GUI thread.
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 
 namespace zv::bench {
+
+// Every *.jpg / *.jpeg below `dir` (any letter case), sorted.
+QStringList collectJpegs(const QString& dir);
 
 // Peak resident set size of this process in MB (VmHWM from /proc/self/status); -1 when it
 // cannot be read.

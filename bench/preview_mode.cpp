@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
 
@@ -21,6 +23,78 @@ namespace {
 
 int shownPictures(Program& p) {
     return p.pics(1).acceptedCount;
+}
+
+struct Figures {
+    int pictures = 0;
+    double seconds = 0;
+    double startupMs = 0;
+    double maxStallMs = 0;
+    bool ok = false;
+
+    double perPictureMs() const { return pictures > 0 ? seconds * 1000.0 / pictures : 0.0; }
+};
+
+// Starts the real program, builds a Vorschau of `frg` in slot 1 and ends the program.
+Figures buildOnce(const DriveMap& drives, const QString& start, const QString& frg) {
+    Figures figures;
+    // Only the dialogs are answered by script: the result message of the build is the one
+    // expected. The program runs its real timers and thumbnail workers.
+    ScriptedDesktop desktop;
+    for (int i = 0; i < 4; ++i)
+        desktop.queueButton(Button::Ok);
+    QElapsedTimer startup;
+    startup.start();
+    Program program(drives, desktop, start, false);
+    if (auto* app = dynamic_cast<ZApplication*>(QCoreApplication::instance()))
+        app->setBoundary(&program.boundary);
+    program.boundary.run([&] { program.startUp(); });
+
+    QEventLoop loop;
+    QElapsedTimer clock;
+    StallMeter stalls;
+    bool started = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (program.state.initPending)
+            return;
+        if (!started) {
+            started = true;
+            figures.startupMs = startup.nsecsElapsed() / 1e6;
+            TFoto& f = program.foto();
+            f.prevListBox()->clear();
+            f.prevListBox()->addItem(frg);
+            program.boundary.run([&] {
+                prevlabMouseUp(program, 1, Qt::LeftButton);
+                clock.start();
+                stalls.start();
+                prevfunClick(program, QStringLiteral("prevfun2"));
+            });
+            return;
+        }
+        if (!buildPending(program)) {
+            figures.seconds = clock.nsecsElapsed() / 1e9;
+            stalls.stop();
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    if (auto* app = dynamic_cast<ZApplication*>(QCoreApplication::instance()))
+        app->setBoundary(nullptr);
+
+    for (const QString& line : desktop.transcript().filter(QStringLiteral("  | ")))
+        std::cout << line.toStdString() << std::endl;
+    figures.pictures = shownPictures(program);
+    figures.maxStallMs = stalls.maxStallMs();
+    figures.ok = desktop.failures().isEmpty();
+    return figures;
+}
+
+void print(const Figures& f) {
+    std::cout << "pictures=" << f.pictures << " seconds=" << f.seconds
+              << " per_picture_ms=" << f.perPictureMs() << " max_stall_ms=" << f.maxStallMs;
 }
 
 } // namespace
@@ -34,58 +108,27 @@ int runPreview(const QString& startDir, const QString& frgFile) {
         std::cerr << "preview: start directory or preview file not found" << std::endl;
         return 1;
     }
-    // The real program with its real timers; only the dialogs are answered by script: the
-    // result message of the build is the one expected.
-    ScriptedDesktop desktop;
-    for (int i = 0; i < 4; ++i)
-        desktop.queueButton(Button::Ok);
-    Program program(drives, desktop, start, false);
-    if (auto* app = dynamic_cast<ZApplication*>(QCoreApplication::instance()))
-        app->setBoundary(&program.boundary);
-    program.boundary.run([&] { program.startUp(); });
+    // A thumbnail cache of its own: empty for the cold build, filled by it for the warm one,
+    // and the user's cache is left alone.
+    QTemporaryDir cache;
+    if (!cache.isValid()) {
+        std::cerr << "preview: no temporary directory for the thumbnail cache" << std::endl;
+        return 1;
+    }
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const Figures cold = buildOnce(drives, start, frg);
+    const Figures warm = buildOnce(drives, start, frg);
 
-    QEventLoop loop;
-    QElapsedTimer clock;
-    StallMeter stalls;
-    double seconds = 0;
-    bool started = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (program.state.initPending)
-            return;
-        if (!started) {
-            started = true;
-            TFoto& f = program.foto();
-            f.prevListBox()->clear();
-            f.prevListBox()->addItem(frg);
-            program.boundary.run([&] {
-                prevlabMouseUp(program, 1, Qt::LeftButton);
-                clock.start();
-                stalls.start();
-                prevfunClick(program, QStringLiteral("prevfun2"));
-            });
-            return;
-        }
-        if (!buildPending(program)) {
-            seconds = clock.nsecsElapsed() / 1e9;
-            stalls.stop();
-            loop.quit();
-        }
-    });
-    poll.start();
-    loop.exec();
-    if (auto* app = dynamic_cast<ZApplication*>(QCoreApplication::instance()))
-        app->setBoundary(nullptr);
-
-    for (const QString& line : desktop.transcript().filter(QStringLiteral("  | ")))
-        std::cout << line.toStdString() << std::endl;
-    const int n = shownPictures(program);
-    std::cout << "pictures=" << n << " seconds=" << seconds
-              << " per_picture_ms=" << (n > 0 ? seconds * 1000.0 / n : 0.0)
-              << " max_stall_ms=" << stalls.maxStallMs() << " peak_rss_mb=" << peakRssMb()
-              << std::endl;
-    return desktop.failures().isEmpty() ? 0 : 1;
+    std::cout << "cold ";
+    print(cold);
+    std::cout << " startup_ms=" << cold.startupMs << std::endl;
+    std::cout << "warm ";
+    print(warm);
+    std::cout << " startup_ms=" << warm.startupMs << std::endl;
+    // The last line keeps its form: the build with nothing cached.
+    print(cold);
+    std::cout << " peak_rss_mb=" << peakRssMb() << std::endl;
+    return cold.ok && warm.ok ? 0 : 1;
 }
 
 } // namespace zv::bench

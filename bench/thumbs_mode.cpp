@@ -3,7 +3,6 @@
 #include "imaging/thumbnail.h"
 #include "measure.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -16,19 +15,6 @@
 namespace zv::bench {
 
 namespace {
-
-QStringList collectJpegs(const QString& dir) {
-    QStringList paths;
-    QDirIterator it(dir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-            paths << path;
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
 
 // The thumbnails of one pass; they are all kept until the pass is reported, as the grid
 // keeps them.

@@ -4,4 +4,6 @@
 set -e
 rm -rf "$3"
 mkdir -p "$3"
+# The desktop's thumbnail cache of a scenario is its own, empty one.
+export XDG_CACHE_HOME="$3/cache"
 exec "$1" --scenario "$2" --workdir "$3"

@@ -1,5 +1,6 @@
 #include "imaging/jpeg_encoder.h"
 
+#include "imaging/exif.h"
 #include "imaging/orientation.h"
 #include "platform/safe_write.h"
 
@@ -163,10 +164,11 @@ QByteArray encodeJpeg(const QImage& image, const EncodeOptions& options, QString
                            : image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return failWith(QStringLiteral("Out of memory"));
-    const QByteArray exif =
-        options.orientation != 0
-            ? makeExifOrientationPayload(options.orientation, options.exifBigEndian)
-            : QByteArray();
+    QByteArray exif;
+    if (!options.exifThumbnail.isEmpty())
+        exif = makeExifPayload(options.orientation, options.exifThumbnail, options.exifBigEndian);
+    else if (options.orientation != 0)
+        exif = makeExifOrientationPayload(options.orientation, options.exifBigEndian);
 
     EncodeParams p{};
     p.bits = rgb.constBits();

@@ -24,6 +24,9 @@ struct EncodeOptions {
     // tag 0x0112) with this orientation, right after SOI (no JFIF APP0 then).
     int orientation = 0;
     bool exifBigEndian = true; // byte order of that Exif segment ("MM" or "II")
+    // When not empty, the Exif segment also carries this JPEG as its thumbnail (IFD1), as
+    // cameras write it; with orientation 0 it then has no orientation tag.
+    QByteArray exifThumbnail;
     // Colour model of the stored data; ignored when grayscale is set. The picture is
     // converted from RGB to CMYK with full black generation.
     CmykStorage cmyk = CmykStorage::None;

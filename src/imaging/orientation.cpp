@@ -1,5 +1,7 @@
 #include "imaging/orientation.h"
 
+#include "imaging/exif.h"
+
 #include <QColorSpace>
 
 #include <algorithm>
@@ -10,48 +12,9 @@ namespace zv::imaging {
 
 namespace {
 
-// Bounds-checked reader over the TIFF structure inside an Exif payload.
-class TiffReader {
-public:
-    TiffReader(const unsigned char* data, std::size_t size, bool bigEndian)
-        : m_data(data)
-        , m_size(size)
-        , m_bigEndian(bigEndian) {}
-
-    bool u16(std::size_t offset, std::uint32_t* out) const {
-        if (offset > m_size || m_size - offset < 2)
-            return false;
-        const unsigned char* p = m_data + offset;
-        *out = m_bigEndian ? (std::uint32_t(p[0]) << 8 | p[1]) : (std::uint32_t(p[1]) << 8 | p[0]);
-        return true;
-    }
-
-    bool u32(std::size_t offset, std::uint32_t* out) const {
-        if (offset > m_size || m_size - offset < 4)
-            return false;
-        const unsigned char* p = m_data + offset;
-        if (m_bigEndian) {
-            *out = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
-                   std::uint32_t(p[2]) << 8 | p[3];
-        } else {
-            *out = std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 |
-                   std::uint32_t(p[1]) << 8 | p[0];
-        }
-        return true;
-    }
-
-    std::size_t size() const { return m_size; }
-
-private:
-    const unsigned char* m_data;
-    std::size_t m_size;
-    bool m_bigEndian;
-};
-
 constexpr unsigned char kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::uint32_t kOrientationTag = 0x0112;
 constexpr std::uint32_t kTypeShort = 3;
-constexpr std::uint32_t kTypeLong = 4;
 
 void putU16(QByteArray& out, std::uint32_t v, bool bigEndian) {
     if (bigEndian) {
@@ -124,56 +87,7 @@ QSize orientedSize(QSize stored, int orientation) {
 }
 
 int parseExifOrientationPayload(const unsigned char* payload, std::size_t size) {
-    if (payload == nullptr || size < sizeof kExifHeader + 8)
-        return 0;
-    if (std::memcmp(payload, kExifHeader, sizeof kExifHeader) != 0)
-        return 0;
-    const unsigned char* tiff = payload + sizeof kExifHeader;
-    const std::size_t tiffSize = size - sizeof kExifHeader;
-
-    bool bigEndian;
-    if (tiff[0] == 'M' && tiff[1] == 'M') {
-        bigEndian = true;
-    } else if (tiff[0] == 'I' && tiff[1] == 'I') {
-        bigEndian = false;
-    } else {
-        return 0;
-    }
-    const TiffReader r(tiff, tiffSize, bigEndian);
-    std::uint32_t magic = 0;
-    std::uint32_t ifd0 = 0;
-    if (!r.u16(2, &magic) || magic != 42)
-        return 0;
-    if (!r.u32(4, &ifd0) || ifd0 < 8)
-        return 0;
-    std::uint32_t count = 0;
-    if (!r.u16(ifd0, &count))
-        return 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t entry = std::size_t(ifd0) + 2 + std::size_t(i) * 12;
-        if (entry > tiffSize || tiffSize - entry < 12)
-            return 0; // IFD runs past the end
-        std::uint32_t tag = 0;
-        r.u16(entry, &tag);
-        if (tag != kOrientationTag)
-            continue;
-        std::uint32_t type = 0;
-        std::uint32_t valueCount = 0;
-        r.u16(entry + 2, &type);
-        r.u32(entry + 4, &valueCount);
-        if (valueCount < 1)
-            return 0;
-        std::uint32_t value = 0;
-        if (type == kTypeShort) {
-            r.u16(entry + 8, &value);
-        } else if (type == kTypeLong) {
-            r.u32(entry + 8, &value);
-        } else {
-            return 0;
-        }
-        return isValidOrientation(int(value)) ? int(value) : 0;
-    }
-    return 0;
+    return parseExifPayload(payload, size).orientation;
 }
 
 int readExifOrientation(const QByteArray& jpegData) {

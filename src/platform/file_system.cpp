@@ -38,7 +38,8 @@ QList<QRegularExpression> maskPatterns(const QString& mask) {
 
 FileSystem::FileSystem(const DriveMap& drives)
     : drives_(drives)
-    , currentDir_(QStringLiteral("z:\\")) {}
+    , currentDir_(QStringLiteral("z:\\"))
+    , dirCache_(std::make_shared<DirListingCache>()) {}
 
 void FileSystem::setCurrentDir(const QString& logicalDir) {
     currentDir_ = absolute(logicalDir);
@@ -56,13 +57,12 @@ QString FileSystem::resolveExisting(const QString& host, const QString& componen
     const QString direct = hostJoin(host, component);
     if (QFileInfo::exists(direct))
         return direct;
-    const QDir dir(host);
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (name.compare(component, Qt::CaseInsensitive) == 0)
-            return hostJoin(host, name);
-    return QString();
+    const QString name = dirCache_->find(host, component);
+    return name.isEmpty() ? QString() : hostJoin(host, name);
+}
+
+void FileSystem::changedEntryIn(const QString& hostPath) {
+    dirCache_->invalidate(QFileInfo(hostPath).absolutePath());
 }
 
 QString FileSystem::toHost(const QString& logical) const {
@@ -127,7 +127,9 @@ int FileSystem::makeDir(const QString& logical) {
     if (!QFileInfo(fi.absolutePath()).isDir())
         return ENOENT;
     errno = 0;
-    return QDir().mkdir(host) ? 0 : lastErrno(EACCES);
+    const bool made = QDir().mkdir(host);
+    changedEntryIn(host);
+    return made ? 0 : lastErrno(EACCES);
 }
 
 int FileSystem::rename(const QString& from, const QString& to) {
@@ -140,9 +142,13 @@ int FileSystem::rename(const QString& from, const QString& to) {
     if (QFileInfo::exists(dst) && src != dst)
         return EEXIST;
     errno = 0;
-    return std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
-               ? 0
-               : lastErrno();
+    const int rc =
+        std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
+            ? 0
+            : lastErrno();
+    changedEntryIn(src);
+    changedEntryIn(dst);
+    return rc;
 }
 
 int FileSystem::copyFile(const QString& from, const QString& to) {
@@ -170,14 +176,18 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
         if (const int rc = out.write(buffer, n))
             return rc;
     }
-    return out.commit();
+    const int rc = out.commit();
+    changedEntryIn(dst);
+    return rc;
 }
 
 int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
-    return QFile::remove(host) ? 0 : EACCES;
+    const bool removed = QFile::remove(host);
+    changedEntryIn(host);
+    return removed ? 0 : EACCES;
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
@@ -188,7 +198,9 @@ int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) 
     const QString host = toHost(logical);
     if (host.isEmpty())
         return ENOENT;
-    return io::replaceFile(host, bytes);
+    const int rc = io::replaceFile(host, bytes);
+    changedEntryIn(host);
+    return rc;
 }
 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/dir_cache.h"
 #include "platform/drive_map.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace zv {
@@ -18,7 +20,9 @@ struct FileStat {
 // File services over logical paths. A lookup that misses resolves the path component by
 // component without regard to case, because the catalogue stores lower-case paths while host
 // names keep their case. New files and directories get the name exactly as given.
-// Relative logical paths are taken relative to the current directory.
+// Relative logical paths are taken relative to the current directory. Directory listings for
+// those lookups are cached (see DirListingCache); copies share the cache, and every change
+// made through this class refreshes the listing of the directory it touched.
 class FileSystem {
 public:
     explicit FileSystem(const DriveMap& drives);
@@ -58,11 +62,19 @@ public:
     // to case within each group.
     QStringList fileBoxListing(const QString& logicalDir, const QString& mask) const;
 
+    // Directory listings read so far for lookups that ignore case.
+    int dirListingsRead() const { return dirCache_->listingsRead(); }
+    // Forget every cached listing (entries changed behind the program's back in a way the
+    // directory's modification time cannot show).
+    void forgetListings() { dirCache_->clear(); }
+
 private:
     QString resolveExisting(const QString& host, const QString& component) const;
+    void changedEntryIn(const QString& hostPath);
 
     const DriveMap& drives_;
     QString currentDir_;
+    std::shared_ptr<DirListingCache> dirCache_;
 };
 
 } // namespace zv

@@ -2,10 +2,14 @@
 
 #include "platform/regular_file.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QRunnable>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
+#include <unistd.h>
 
 namespace zv {
 
@@ -20,14 +24,54 @@ ThumbLoader::~ThumbLoader() {
     pool_.waitForDone();
 }
 
+namespace {
+
+// The freedesktop cache's part of one thumbnail: which flavour, and this version of the file.
+struct CacheUse {
+    const imaging::ThumbCache* cache = nullptr;
+    imaging::ThumbCache::Flavor flavor{};
+    QString host;
+    qint64 mtime = 0;
+    qint64 size = 0;
+
+    int sideToKeep() const {
+        return cache && cache->writable() ? imaging::ThumbCache::pixels(flavor) : 0;
+    }
+    void keep(const imaging::Thumbnail& t) const {
+        if (cache && !t.cacheImage.isNull())
+            cache->store(host, mtime, size, t.cacheImage, t.pictureSize, flavor);
+    }
+};
+
+// Reads from fd onto bytes until it holds limit bytes or the file ends; 0 or an errno code.
+int readUpTo(int fd, qint64 limit, QByteArray& bytes) {
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const qint64 want = std::min<qint64>(qint64(sizeof buffer), limit - bytes.size());
+        const ssize_t n = ::read(fd, buffer, size_t(want));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno == 0 ? EIO : errno;
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return 0;
+}
+
+} // namespace
+
 ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& logicalPath, int S,
-                                           const std::atomic_bool* cancel) {
+                                           const std::atomic_bool* cancel,
+                                           const imaging::ThumbCache* cache) {
     Result r;
     const QString host = fs.toHost(logicalPath);
+    const QFileInfo info(host);
     int code = 0;
     QString error;
-    const auto bytes = io::readRegularFile(host, io::kMaxPictureFileBytes, &code, &error);
-    if (!bytes) {
+    io::RegularFile file = io::RegularFile::open(host, io::kMaxPictureFileBytes, &code, &error);
+    if (!file.isOpen()) {
         if (code == ENOENT) {
             r.outcome = Outcome::Missing;
         } else if (code == EINVAL || code == EFBIG) {
@@ -40,14 +84,54 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
         }
         return r;
     }
+    CacheUse use;
+    if (const auto flavor = imaging::ThumbCache::flavorFor(S); cache && flavor) {
+        use = {cache, *flavor, info.absoluteFilePath(), info.lastModified().toSecsSinceEpoch(),
+               file.size()};
+        if (auto hit = cache->load(use.host, use.mtime, use.flavor, use.size)) {
+            r.thumbnail = imaging::thumbnailFromCache(std::move(hit->image), hit->pictureSize, S);
+            if (r.thumbnail.ok)
+                return r;
+        }
+        if (auto reason = cache->failure(use.host, use.mtime, use.size)) {
+            r.outcome = Outcome::DecodeError;
+            r.thumbnail = {};
+            r.thumbnail.error = *reason;
+            return r;
+        }
+    }
+    // Most camera pictures carry a thumbnail in their first few kilobytes; the rest of the
+    // file is read only when it has to be decoded.
+    QByteArray bytes;
+    int readCode = readUpTo(file.fd(), imaging::kJpegHeadBytes, bytes);
+    if (readCode == 0) {
+        // Not written to the cache: the camera's thumbnail is as quick to read again as a
+        // cache entry, and writing one would cost more than everything else for it.
+        if (auto fromCamera = imaging::makeExifThumbnail(bytes, S)) {
+            r.thumbnail = std::move(*fromCamera);
+            return r;
+        }
+        readCode = readUpTo(file.fd(), io::kMaxPictureFileBytes, bytes);
+    }
+    if (readCode != 0) {
+        r.outcome = Outcome::ReadError;
+        r.errorCode = readCode;
+        return r;
+    }
     try {
-        r.thumbnail = imaging::makeThumbnail(*bytes, S, cancel);
+        r.thumbnail = imaging::decodeThumbnail(bytes, S, cancel, use.sideToKeep());
     } catch (const std::exception& e) {
         r.thumbnail = imaging::Thumbnail();
         r.thumbnail.error = QString::fromLocal8Bit(e.what());
     }
-    if (!r.thumbnail.ok)
+    if (r.thumbnail.ok) {
+        use.keep(r.thumbnail);
+        r.thumbnail.cacheImage = QImage();
+    } else {
         r.outcome = Outcome::DecodeError;
+        if (use.cache && !r.thumbnail.cancelled)
+            use.cache->storeFailure(use.host, use.mtime, use.size, r.thumbnail.error);
+    }
     return r;
 }
 
@@ -68,12 +152,12 @@ void ThumbLoader::request(int index, const QString& logicalPath, int S) {
     const quint64 generation = e.generation;
     const auto cancel = e.cancel;
     const FileSystem fs = fs_;
-    pool_.start([this, index, generation, cancel, fs, logicalPath, S] {
+    pool_.start([this, index, generation, cancel, fs, cache = cache_, logicalPath, S] {
         Result r;
         // Nothing may leave a pool thread: an exception there ends the program.
         try {
             if (!cancel->load())
-                r = decodeNow(fs, logicalPath, S, cancel.get());
+                r = decodeNow(fs, logicalPath, S, cancel.get(), cache.get());
         } catch (...) {
             r = Result();
             r.outcome = Outcome::DecodeError;

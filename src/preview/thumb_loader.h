@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/thumb_cache.h"
 #include "imaging/thumbnail.h"
 #include "platform/file_system.h"
 
@@ -30,6 +31,11 @@ public:
     explicit ThumbLoader(const FileSystem& fs, QObject* parent = nullptr);
     ~ThumbLoader() override;
 
+    // The desktop's thumbnail cache to read (and, when it is writable, fill) for cells it
+    // serves; none by default.
+    void setThumbCache(std::shared_ptr<const imaging::ThumbCache> cache) { cache_ = cache; }
+    const imaging::ThumbCache* thumbCache() const { return cache_.get(); }
+
     // Starts decoding the picture of candidate `index` for cells of size S, unless that
     // candidate is already requested for the same path and size.
     void request(int index, const QString& logicalPath, int S);
@@ -41,9 +47,13 @@ public:
     // Cancels everything; results still being decoded are thrown away.
     void clear();
     int pendingCount() const;
-    // Decodes on the calling thread; used when no request was made ahead.
+    // Decodes on the calling thread; used when no request was made ahead. A valid cache
+    // entry is taken instead of decoding; a thumbnail decoded from the picture (not one
+    // taken from its EXIF block) or a failure is written to the cache from here, the thread
+    // that made it.
     static Result decodeNow(const FileSystem& fs, const QString& logicalPath, int S,
-                            const std::atomic_bool* cancel = nullptr);
+                            const std::atomic_bool* cancel = nullptr,
+                            const imaging::ThumbCache* cache = nullptr);
 
 Q_SIGNALS:
     // Emitted (on the loader's thread, queued from the workers) when a decode has finished.
@@ -60,6 +70,7 @@ private:
     };
 
     FileSystem fs_;
+    std::shared_ptr<const imaging::ThumbCache> cache_;
     QThreadPool pool_;
     mutable QMutex mutex_;
     QHash<int, Entry> entries_;

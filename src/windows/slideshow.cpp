@@ -3,6 +3,7 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/picture_math.h"
 #include "preview/ui/preview_commands.h"
@@ -216,6 +217,12 @@ void SlideTimerTimer(Program& p) {
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
     if (!st.stopFlag && pics.shownCount() > pics.currentItem + 1) {
+        // Every picture is shown before the show moves on, however short the interval.
+        TFormJPG& window = p.jpg(slot);
+        if (window.pictureLoading()) {
+            window.stepWhenShown();
+            return;
+        }
         f.slideTimer().setInterval(st.slot(slot).slideInterval);
         if (f.slideForward)
             nextPic(p, slot);
@@ -227,6 +234,16 @@ void SlideTimerTimer(Program& p) {
         slideend(p, slot, QStringLiteral("Slideshow beendet"));
     else
         slidestop(p, slot, QStringLiteral("Slideshow gestoppt"), true);
+}
+
+QString neighbourPicture(Program& p, int slot) {
+    const PictureList& pics = p.pics(slot);
+    const int next = pics.currentItem + (p.foto().slideForward ? 1 : -1);
+    if (pics.currentItem < 0 || next < 0 || next >= pics.shownCount())
+        return QString();
+    const QString path =
+        p.state.aliases.expandText(regstringValue(QStringLiteral("path="), pics.shownAt(next)));
+    return path.contains(QLatin1Char('%')) ? QString() : path;
 }
 
 void slideend(Program& p, int slot, const QString& text) {

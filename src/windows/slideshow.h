@@ -20,6 +20,8 @@ void lastPic(Program& p, int slot);
 // Shows the picture of a line of the shown list (when it passes the filter).
 void showItem(Program& p, const QString& line, int slot);
 void SlideTimerTimer(Program& p);
+// The picture the next step in the slideshow's direction would show (unfiltered), or empty.
+QString neighbourPicture(Program& p, int slot);
 // Ends a slideshow with a message.
 void slideend(Program& p, int slot, const QString& text);
 // Ends a slideshow and closes the slot's picture window; offers to save a changed preview.

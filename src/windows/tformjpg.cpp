@@ -4,6 +4,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
 #include "preview/picture_math.h"
 #include "preview/ui/preview_commands.h"
@@ -15,6 +16,9 @@
 
 #include <QCloseEvent>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
 
 namespace zv {
 
@@ -64,6 +68,7 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     connect(&loader_, &imaging::PictureLoader::started, this, &TFormJPG::onStarted);
     connect(&loader_, &imaging::PictureLoader::progress, this, &TFormJPG::onProgress);
     connect(&loader_, &imaging::PictureLoader::finished, this, &TFormJPG::onFinished);
+    connect(&prefetchLoader_, &imaging::PictureLoader::finished, this, &TFormJPG::onPrefetched);
     setFocusPolicy(Qt::StrongFocus);
     hide();
 }
@@ -77,11 +82,22 @@ void TFormJPG::captionWithSize(int w, int h) {
         setWindowTitle(pictureCaption(lastTitle, w, h, program_.state.slot(tag_).scaleIndex));
 }
 
+int TFormJPG::denominatorFor(QSize full) const {
+    const AppState& st = program_.state;
+    if (!stretched())
+        return decodeDenominator(std::max(1, st.slot(tag_).scaleIndex));
+    // Stretched: the smallest decode that still fills the window, not the full size.
+    return imaging::coveringScaleDenom(full, stretchedSize(full.width(), full.height(),
+                                                           st.screenWidthLimit, st.screenHeight,
+                                                           st.zoomDivisor));
+}
+
 void TFormJPG::loadPicture(const QString& path) {
     AppState& st = program_.state;
     const QString host = program_.fs.toHost(path);
     const auto header = imaging::readJpegHeader(host);
     shownSize_ = QSize();
+    adoptPrefetch_ = false;
     if (!header) {
         // A file the decoder cannot read shows no picture; the check before has told the user
         // what is wrong with missing or foreign files.
@@ -107,13 +123,73 @@ void TFormJPG::loadPicture(const QString& path) {
         resize(scaledWindowSize(full.width(), full.height(), s).boundedTo(maximumSize()));
     }
     scrollBox_->resize(size());
-    const int denominator = stretched() ? 1 : decodeDenominator(std::max(1, s));
+    const int denominator = denominatorFor(full);
     decodedSize_ = QSize((full.width() + denominator - 1) / denominator,
                          (full.height() + denominator - 1) / denominator);
+    if (qint64(decodedSize_.width()) * decodedSize_.height() > imaging::kMaxDecodedPixels) {
+        // Rather a word than an empty window.
+        loader_.cancel();
+        image_->clear();
+        setWindowTitle(lastTitle);
+        program_.messages.reportError(
+            QStringLiteral("showPicture"),
+            QStringLiteral("Bild \"%1\" ist zu gross zum Anzeigen (%2 x %3 Pixel)")
+                .arg(path)
+                .arg(full.width())
+                .arg(full.height()));
+        return;
+    }
+    if (!prefetchHost_.isEmpty() && prefetchHost_ == host && prefetchDenom_ == denominator) {
+        loader_.cancel();
+        if (prefetched_) {
+            const imaging::DecodeResult ready = std::move(*prefetched_);
+            prefetched_.reset();
+            prefetchHost_.clear();
+            onStarted(0);
+            onFinished(0, ready);
+        } else {
+            adoptPrefetch_ = true; // shown when the prefetch arrives
+        }
+        return;
+    }
     if (program_.scripted)
         loader_.loadNow(host, denominator);
     else
         loader_.load(host, denominator);
+}
+
+void TFormJPG::prefetch(const QString& path) {
+    const QString host = program_.fs.toHost(path);
+    const auto header = imaging::readJpegHeader(host);
+    if (!header)
+        return;
+    const int denominator = denominatorFor(header->uprightSize());
+    if (host == prefetchHost_ && denominator == prefetchDenom_)
+        return;
+    prefetched_.reset();
+    prefetchHost_ = host;
+    prefetchDenom_ = denominator;
+    prefetchLoader_.load(host, denominator);
+}
+
+void TFormJPG::onPrefetched(quint64, const imaging::DecodeResult& result) {
+    if (adoptPrefetch_) {
+        adoptPrefetch_ = false;
+        prefetchHost_.clear();
+        onStarted(0);
+        onFinished(0, result);
+        return;
+    }
+    prefetched_ = result;
+}
+
+void TFormJPG::prefetchNeighbour() {
+    // Scenario runs decode on the spot; a decode ahead would only make them racy.
+    if (program_.scripted || !isVisible())
+        return;
+    const QString next = neighbourPicture(program_, tag_);
+    if (!next.isEmpty())
+        prefetch(next);
 }
 
 void TFormJPG::setPictureTitle(const QString& title) {
@@ -138,6 +214,7 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
         image_->clear();
         shownSize_ = QSize();
         setWindowTitle(lastTitle);
+        stepWhenShown_ = false; // nothing to look at: the next tick steps on
         return;
     }
     shownSize_ = result.image.size();
@@ -147,6 +224,14 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
     else
         image_->resize(result.image.size());
     captionWithSize(result.image.width(), result.image.height());
+    if (std::exchange(stepWhenShown_, false)) {
+        // Queued, so the picture is painted before the step decodes the next one.
+        QTimer::singleShot(0, this, [this] {
+            if (program_.foto().slideTimer().isActive())
+                SlideTimerTimer(program_);
+        });
+    }
+    prefetchNeighbour();
 }
 
 void TFormJPG::showRegistrationOverlay() {

@@ -2,6 +2,8 @@
 
 #include "imaging/picture_loader.h"
 
+#include <optional>
+
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -34,6 +36,15 @@ public:
     void showHelpOverlay();
     QPlainTextEdit* helpmemo() { return helpmemo_; }
     QLabel* image() { return image_; }
+    // The picture asked for last is still being decoded.
+    bool pictureLoading() const { return loader_.busy() || adoptPrefetch_; }
+    // A slideshow step came while the picture was still loading: take it once it is shown.
+    void stepWhenShown() { stepWhenShown_ = true; }
+    // Decodes the picture at `path` ahead, at the scale loadPicture would use now, so that
+    // stepping to it shows it at once.
+    void prefetch(const QString& path);
+    // A picture decoded ahead is waiting to be shown.
+    bool hasPrefetched() const { return prefetched_.has_value(); }
 
     // The title of the picture; the caption adds the decoded size and scale once they are known.
     void setPictureTitle(const QString& title);
@@ -62,6 +73,10 @@ private:
     void onFinished(quint64 id, const imaging::DecodeResult& result);
     void captionWithSize(int w, int h);
     bool stretched() const;
+    // The decode scale for a picture of `full` upright pixels, as the window is set now.
+    int denominatorFor(QSize full) const;
+    void onPrefetched(quint64 id, const imaging::DecodeResult& result);
+    void prefetchNeighbour();
 
     Program& program_;
     int tag_ = 0;
@@ -74,6 +89,13 @@ private:
     QSize decodedSize_;
     QSize stretchedSize_;
     QSize shownSize_; // decoded size of the picture on show, empty while none is
+    bool stepWhenShown_ = false;
+    // The next picture decoded ahead: which file at which scale, and its result once ready.
+    imaging::PictureLoader prefetchLoader_;
+    QString prefetchHost_;
+    int prefetchDenom_ = 0;
+    std::optional<imaging::DecodeResult> prefetched_;
+    bool adoptPrefetch_ = false; // the prefetch still running is the picture now asked for
 };
 
 } // namespace zv

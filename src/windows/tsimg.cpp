@@ -105,6 +105,7 @@ TSimg::TSimg(Program& program, QWidget* owner)
                 pimageMouseUp(program_, imageNumber(k, tag_), b, m, global);
             });
     connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.foto().wakeAux(); });
+    loader_.setThumbCache(program.thumbCache);
 
     PictureList& pics = program.pics(slot);
     pics.acceptedCount = pics.loadedCount = pics.changes = pics.buildMode = 0;
@@ -219,7 +220,7 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
         pics.pictureDir = lpath::directory(path).toLower();
         auto result = loader_.take(candidate_, path, s_);
         if (!result)
-            result = ThumbLoader::decodeNow(program_.fs, path, s_);
+            result = ThumbLoader::decodeNow(program_.fs, path, s_, nullptr, loader_.thumbCache());
         if (result->outcome == ThumbLoader::Outcome::Missing) {
             // Gone between the check and the decode: shown with the placeholder, its line kept.
             program_.messages.reportError(QStringLiteral("loadPreview"),

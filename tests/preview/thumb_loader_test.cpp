@@ -3,6 +3,7 @@
 #include "preview/thumb_loader.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -91,4 +92,63 @@ TEST_F(Loader, DroppedAndClearedRequestsNeverReturn) {
     loader.request(4, "d:\\p5.jpg", 70);
     settle(loader, 4, "d:\\p5.jpg", 70);
     EXPECT_TRUE(loader.take(4, "d:\\p5.jpg", 70).has_value());
+}
+
+TEST_F(Loader, TheDesktopCacheServesOnlyTheVersionItWasMadeFrom) {
+    const QString host = dir.path() + "/a.jpg";
+    picture("a.jpg", 1600, 1200);
+    imaging::ThumbCache cache(dir.path() + "/cache/thumbnails", "zentrovia-test");
+    const auto decoded = ThumbLoader::decodeNow(*fs, "d:\\a.jpg", 70, nullptr, &cache);
+    ASSERT_EQ(decoded.outcome, ThumbLoader::Outcome::Ok);
+    EXPECT_FALSE(decoded.thumbnail.fromCache);
+    EXPECT_TRUE(decoded.thumbnail.cacheImage.isNull()) << "handed over without the cache copy";
+    EXPECT_TRUE(QFile::exists(cache.pathFor(host, imaging::ThumbCache::Flavor::Normal)));
+
+    const auto cached = ThumbLoader::decodeNow(*fs, "d:\\a.jpg", 70, nullptr, &cache);
+    ASSERT_EQ(cached.outcome, ThumbLoader::Outcome::Ok);
+    EXPECT_TRUE(cached.thumbnail.fromCache);
+    EXPECT_EQ(cached.thumbnail.image.size(), decoded.thumbnail.image.size());
+    EXPECT_EQ(cached.thumbnail.decodedWidth, decoded.thumbnail.decodedWidth);
+
+    // Replaced by a portrait picture: the old entry no longer counts.
+    picture("a.jpg", 1200, 1600);
+    QFile f(host);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    const auto renewed = ThumbLoader::decodeNow(*fs, "d:\\a.jpg", 70, nullptr, &cache);
+    ASSERT_EQ(renewed.outcome, ThumbLoader::Outcome::Ok);
+    EXPECT_FALSE(renewed.thumbnail.fromCache);
+    EXPECT_EQ(renewed.thumbnail.image.size(), QSize(52, 62));
+    EXPECT_TRUE(ThumbLoader::decodeNow(*fs, "d:\\a.jpg", 70, nullptr, &cache).thumbnail.fromCache);
+
+    // Cells above 256 pixels have no flavour: the cache is not asked.
+    EXPECT_FALSE(
+        ThumbLoader::decodeNow(*fs, "d:\\a.jpg", 300, nullptr, &cache).thumbnail.fromCache);
+}
+
+TEST_F(Loader, APictureThatCannotBeDecodedIsRememberedAsAFailure) {
+    const QString host = dir.path() + "/kaputt.jpg";
+    QFile bad(host);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("this is no JPEG");
+    bad.close();
+    imaging::ThumbCache cache(dir.path() + "/cache/thumbnails", "zentrovia-test");
+    const auto first = ThumbLoader::decodeNow(*fs, "d:\\kaputt.jpg", 70, nullptr, &cache);
+    EXPECT_EQ(first.outcome, ThumbLoader::Outcome::DecodeError);
+    ASSERT_TRUE(QFile::exists(cache.failPathFor(host)));
+    const auto again = ThumbLoader::decodeNow(*fs, "d:\\kaputt.jpg", 70, nullptr, &cache);
+    EXPECT_EQ(again.outcome, ThumbLoader::Outcome::DecodeError);
+    EXPECT_EQ(again.thumbnail.error, first.thumbnail.error) << "the reason is kept";
+
+    // A cache that may not be written is only read.
+    imaging::ThumbCache readOnly(dir.path() + "/other/thumbnails", "zentrovia-test");
+    readOnly.setWritable(false);
+    picture("b.jpg", 1600, 1200);
+    EXPECT_EQ(ThumbLoader::decodeNow(*fs, "d:\\b.jpg", 70, nullptr, &readOnly).outcome,
+              ThumbLoader::Outcome::Ok);
+    EXPECT_EQ(ThumbLoader::decodeNow(*fs, "d:\\kaputt.jpg", 70, nullptr, &readOnly).outcome,
+              ThumbLoader::Outcome::DecodeError);
+    EXPECT_FALSE(QDir(dir.path() + "/other").exists());
 }

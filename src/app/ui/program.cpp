@@ -22,8 +22,11 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
                const QString host = fs.toHost(dir);
                const QString real = QFileInfo(host).canonicalFilePath();
                return real.isEmpty() ? host : real;
-           }) {
+           })
+    , thumbCache(std::make_shared<imaging::ThumbCache>(
+          imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION))) {
     fs.setCurrentDir(startDir);
+    thumbCache->setWritable(!scripted);
     for (auto& p : pictures_)
         p = std::make_unique<PictureList>();
 }

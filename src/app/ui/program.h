@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "browse/dir_walk.h"
 #include "catalogue/picture_list.h"
+#include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
@@ -44,6 +45,8 @@ public:
     const bool scripted;
     // The one directory walk: registration runs and the overview list's build share it.
     DirWalk walk;
+    // The desktop's thumbnail cache; scripted runs only read it.
+    std::shared_ptr<imaging::ThumbCache> thumbCache;
 
     PictureList& pics(int slot);
 

@@ -149,6 +149,11 @@ int ScenarioRunner::run() {
 
 bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* error) {
     const QString cmd = w[0];
+    // Files made by a step appear behind the program's back, possibly within the timestamp
+    // tick of the program's last look at their directory.
+    if (program_ && (cmd == QLatin1String("file") || cmd == QLatin1String("mkdir") ||
+                     cmd == QLatin1String("remove") || cmd == QLatin1String("picture")))
+        program_->fs.forgetListings();
     auto need = [&](int n) {
         if (w.size() >= n)
             return true;
@@ -283,6 +288,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         }
         return dumpControl(w[2], error);
     }
+    if (cmd == QLatin1String("grab"))
+        return need(3) && grab(w[1], w[2], error);
     if (cmd == QLatin1String("quit"))
         return quit(error);
     *error = QStringLiteral("unknown step");
@@ -360,6 +367,21 @@ QWidget* ScenarioRunner::findWidget(const QString& name) const {
         if (w->objectName() == name)
             return w;
     return nullptr;
+}
+
+bool ScenarioRunner::grab(const QString& name, const QString& file, QString* error) {
+    QWidget* target = findWidget(name);
+    if (!target) {
+        *error = QStringLiteral("no control %1").arg(name);
+        return false;
+    }
+    // QWidget::grab() renders the widget itself, so hidden and offscreen windows work too.
+    const QString host = hostPath(file);
+    QDir().mkpath(QFileInfo(host).absolutePath());
+    if (target->grab().save(host, "PNG"))
+        return true;
+    *error = QStringLiteral("cannot write %1").arg(file);
+    return false;
 }
 
 QAction* ScenarioRunner::findAction(const QString& name, QMenu** owner) const {

@@ -38,6 +38,7 @@ private:
     bool expectFile(const QString& path, const QString& text, QString* error);
     void dumpSlot(int slot);
     bool dumpControl(const QString& name, QString* error);
+    bool grab(const QString& name, const QString& file, QString* error);
     bool quit(QString* error);
     bool writeFile(const QString& path, const QString& text, QString* error);
     bool writePicture(const QStringList& args, QString* error);

@@ -115,7 +115,9 @@ void TFoto::buildMenu() {
                            QStringLiteral("Registrierungsdaten im Bild anzeigen"));
     saveConfig_ = add(optionen, QStringLiteral("KonfigurierungsdatenbeiBeendigungabspeichern1"),
                       QStringLiteral("Konfigurierungsdaten bei Beendigung abspeichern"));
-    for (QAction* option : {showKeysAndDate_, saveConfig_}) {
+    QAction* thumbCache = add(optionen, QStringLiteral("Vorschaubilderspeichern1"),
+                              QStringLiteral("Vorschaubilder für den Desktop speichern"));
+    for (QAction* option : {showKeysAndDate_, saveConfig_, thumbCache}) {
         option->setCheckable(true);
         option->setChecked(true);
     }
@@ -124,6 +126,9 @@ void TFoto::buildMenu() {
     recursive->setCheckable(true);
     recursive->setChecked(false);
     connect(recursive, &QAction::toggled, this, [this](bool on) { state_.walkRecursive = on; });
+    // Scenario runs never write into a thumbnail cache, whatever the menu says.
+    connect(thumbCache, &QAction::toggled, this,
+            [this](bool on) { program_.thumbCache->setWritable(on && !program_.scripted); });
     connect(showKeysAndDate_, &QAction::toggled, this,
             [this](bool on) { state_.showKeysAndDate = on; });
     connect(saveConfig_, &QAction::toggled, this,
