@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv {
@@ -132,23 +134,99 @@ int FileSystem::makeDir(const QString& logical) {
     return made ? 0 : lastErrno(EACCES);
 }
 
+namespace {
+
+bool sameHostFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool entryExists(const QString& host) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(host).constData(), &st) == 0;
+}
+
+// rename(2) that fails with EEXIST instead of replacing a file that is there, also one that
+// appears between a check and the move.
+int renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastErrno();
+    // A file system without the flag: a hard link cannot replace anything either.
+    if (::link(src.constData(), dst.constData()) == 0) {
+        if (::unlink(src.constData()) == 0)
+            return 0;
+        const int code = lastErrno();
+        ::unlink(dst.constData());
+        return code;
+    }
+    return lastErrno();
+}
+
+} // namespace
+
 int FileSystem::rename(const QString& from, const QString& to) {
     const QString src = toHost(from);
-    const QString dst = toHost(to);
-    if (src.isEmpty() || !QFileInfo::exists(src))
+    if (src.isEmpty() || !entryExists(src))
         return ENOENT;
-    if (dst.isEmpty())
+    const QString dir = toHost(lpath::directory(to));
+    const QString name = lpath::fileName(to);
+    if (dir.isEmpty() || name.isEmpty())
         return ENOENT;
-    if (QFileInfo::exists(dst) && src != dst)
-        return EEXIST;
+    // The target by its exact name, and the file a lookup of that name would find.
+    const QString dst = hostJoin(dir, name);
+    const QString found = toHost(to);
+    for (const QString& there : {dst, found})
+        if (entryExists(there) && !sameHostFile(there, src))
+            return EEXIST;
+    if (dst == src)
+        return 0;
     errno = 0;
-    const int rc =
-        std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0
-            ? 0
-            : lastErrno();
+    int rc = renameNoReplace(src, dst);
+    if (rc == EEXIST && sameHostFile(src, dst)) {
+        // A change of letter case on a file system that ignores case: through a free name.
+        const QString step = dst + QStringLiteral(".zentrovia-rename");
+        rc = renameNoReplace(src, step);
+        if (rc == 0) {
+            rc = renameNoReplace(step, dst);
+            if (rc != 0)
+                renameNoReplace(step, src);
+        }
+    }
     changedEntryIn(src);
     changedEntryIn(dst);
     return rc;
+}
+
+bool FileSystem::sameFile(const QString& a, const QString& b) const {
+    const QString ha = toHost(a);
+    const QString hb = toHost(b);
+    return !ha.isEmpty() && !hb.isEmpty() && sameHostFile(ha, hb);
+}
+
+bool FileSystem::hasAttr(const QString& logical, int mask) const {
+    const QString host = toHost(logical);
+    struct stat st {};
+    if (host.isEmpty() || ::stat(QFile::encodeName(host).constData(), &st) != 0)
+        return mask == 0;
+    int attributes = 0;
+    if (::access(QFile::encodeName(host).constData(), W_OK) != 0)
+        attributes |= kAttrReadOnly;
+    if (lpath::fileName(logical).startsWith(QLatin1Char('.')))
+        attributes |= kAttrHidden;
+    if (S_ISDIR(st.st_mode))
+        attributes |= kAttrDirectory;
+    else if (S_ISREG(st.st_mode))
+        attributes |= kAttrArchive;
+    else
+        attributes |= kAttrSystem;
+    return (attributes & mask) == mask;
 }
 
 int FileSystem::copyFile(const QString& from, const QString& to) {

@@ -41,15 +41,32 @@ public:
     bool fileExists(const QString& logical) const;
     bool dirExists(const QString& logical) const;
     bool exists(const QString& logical) const { return fileExists(logical) || dirExists(logical); }
+    // Whether both paths name the same file on disk (as lookups find them).
+    bool sameFile(const QString& a, const QString& b) const;
     std::optional<FileStat> stat(const QString& logical) const;
 
     // Each returns 0 on success, otherwise an errno-style code.
     int makeDir(const QString& logical);
+    // Moves a file to a new name, given exactly as its last component is to read. Never
+    // replaces anything: EEXIST when a file has that name, or a name that differs from it only
+    // in letter case (a lookup would find that file), unless it is the file being moved, whose
+    // name then changes its case. A file that appears at the target between a check and the
+    // move is not replaced either.
     int rename(const QString& from, const QString& to);
     // Copies through a temporary file in the target directory that is renamed over the target
     // only when every byte was written, so a failed copy never leaves a half-written target.
     int copyFile(const QString& from, const QString& to);
     int remove(const QString& logical);
+
+    // Attribute bits as the catalogue's tools know them.
+    static constexpr int kAttrReadOnly = 0x01;
+    static constexpr int kAttrHidden = 0x02;
+    static constexpr int kAttrSystem = 0x04; // neither a regular file nor a directory
+    static constexpr int kAttrDirectory = 0x10;
+    static constexpr int kAttrArchive = 0x20; // a regular file
+    // Whether the file has every attribute of mask; a file that cannot be examined has only
+    // the empty mask.
+    bool hasAttr(const QString& logical, int mask) const;
 
     std::optional<QByteArray> readAll(const QString& logical, int* errorCode = nullptr) const;
     // Writes to a temporary file beside the target and renames it over the target on success;

@@ -111,3 +111,27 @@ TEST(LogicalPath, Parts) {
     EXPECT_EQ(lpath::join("c:\\", "x"), "c:\\x");
     EXPECT_EQ(lpath::join("c:\\a", "x"), "c:\\a\\x");
 }
+
+TEST_F(Drives, RenamesTakeTheNameAsGivenAndNeverReplaceAnotherCase) {
+    touch(d.path() + "/dcim/IMG_0001.JPG", "one");
+    touch(d.path() + "/dcim/IMG_0002.JPG", "two");
+    // A lookup finds IMG_0002.JPG for img_0002.jpg: that name is taken.
+    EXPECT_EQ(fs.rename("d:\\dcim\\img_0001.jpg", "d:\\dcim\\img_0002.jpg"), EEXIST);
+    // The picture's own name in another case is a real rename.
+    EXPECT_EQ(fs.rename("d:\\dcim\\img_0001.jpg", "d:\\dcim\\Img_0001.jpg"), 0);
+    EXPECT_EQ(QDir(d.path() + "/dcim").entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+              QStringList({"Img_0001.jpg", "IMG_0002.JPG"}));
+    EXPECT_EQ(fs.rename("d:\\dcim\\img_0001.jpg", "d:\\dcim\\Img_0001.jpg"), 0) << "already so";
+    EXPECT_EQ(fs.rename("d:\\dcim\\fehlt.jpg", "d:\\dcim\\x.jpg"), ENOENT);
+    EXPECT_TRUE(fs.sameFile("d:\\dcim\\img_0001.jpg", "d:\\DCIM\\IMG_0001.JPG"));
+    EXPECT_FALSE(fs.sameFile("d:\\dcim\\img_0001.jpg", "d:\\dcim\\img_0002.jpg"));
+}
+
+TEST_F(Drives, AttributesOfFilesAndDirectories) {
+    touch(d.path() + "/a.jpg");
+    EXPECT_TRUE(fs.hasAttr("d:\\a.jpg", FileSystem::kAttrArchive));
+    EXPECT_FALSE(fs.hasAttr("d:\\a.jpg", FileSystem::kAttrDirectory));
+    EXPECT_TRUE(fs.hasAttr("d:\\", FileSystem::kAttrDirectory));
+    EXPECT_TRUE(fs.hasAttr("d:\\fehlt.jpg", 0));
+    EXPECT_FALSE(fs.hasAttr("d:\\fehlt.jpg", FileSystem::kAttrArchive));
+}
