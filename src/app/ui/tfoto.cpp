@@ -10,6 +10,7 @@
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
@@ -284,12 +285,18 @@ void TFoto::colourIndicatorLabels() {
 
 bool TFoto::hasPendingWork() const {
     return aux_.editPending() || buildPending(program_) || state_.initPending ||
-           fileBoxReleases_ > 0 || overviewBuildRunning(program_);
+           fileBoxReleases_ > 0 || overviewBuildRunning(program_) ||
+           (state_.renameVisible && program_.fotren().run().running);
 }
 
 void TFoto::overviewBuildStep() {
     if (overviewBuildRunning(program_))
         CreateFRGList(program_);
+}
+
+void TFoto::renameStep() {
+    if (state_.curPrev > 0 && state_.renameVisible)
+        program_.fotren().rename_zyk(state_.curPrev);
 }
 
 void TFoto::registrationStep() {
@@ -646,8 +653,10 @@ void TFoto::advanceFileBoxClick() {
 
 void TFoto::stoplabClick() {
     // During a series rename the stop request goes to the rename run instead.
-    if (state_.renameVisible)
+    if (state_.renameVisible) {
+        program_.fotren().rename_end(state_.curPrev, renamecode::kStopped);
         return;
+    }
     state_.stopFlag = !state_.stopFlag;
     stoplab_->setColours(stoplab_->background(),
                          state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));

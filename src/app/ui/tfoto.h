@@ -119,6 +119,7 @@ public:
     void colourSlotLabels() override;
     void followMainWindowState() override;
     void colourStopLabel() override;
+    void renameStep() override;
     void colourIndicatorLabels() override;
     bool hasPendingWork() const override;
     bool fileBoxClickPending() const override { return fileBoxReleases_ > 0; }

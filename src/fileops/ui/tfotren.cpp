@@ -1,14 +1,23 @@
 #include "fileops/ui/tfotren.h"
 
+#include "app/ui/colours.h"
 #include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "registration/ui/tsout.h"
+#include "windows/tsimg.h"
 
 #include <QGridLayout>
+#include <QItemSelectionModel>
 
 namespace zv {
 
 TFotren::TFotren(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint)
-    , program_(program) {
+    , program_(program)
+    , run_(program.fs, program.state.aliases, *this) {
     setObjectName(QStringLiteral("TFotren"));
     setWindowTitle(QStringLiteral("Umbenennen"));
     auto* grid = new QGridLayout(this);
@@ -18,16 +27,253 @@ TFotren::TFotren(Program& program, QWidget* owner)
     renedit_ = new QLineEdit(this);
     renedit_->setObjectName(QStringLiteral("renedit"));
     rendolab_ = new ClickLabel(QStringLiteral("rendolab"), QStringLiteral("GO"), this);
-    rendolab_->setColours(QColor(192, 192, 192), Qt::black);
+    rendolab_->setColours(colour::silver, Qt::black);
     rangelab_ = new ClickLabel(QStringLiteral("rangelab"), QStringLiteral("range"), this);
-    rangelab_->setColours(QColor(0, 128, 128), Qt::white);
+    rangelab_->setColours(colour::teal, Qt::white);
     exLabel_ = new ClickLabel(QStringLiteral("ExLabel"), QStringLiteral("Exit"), this);
     grid->addWidget(srcedit_, 0, 0, 1, 3);
     grid->addWidget(renedit_, 1, 0, 1, 3);
     grid->addWidget(rendolab_, 2, 0);
     grid->addWidget(rangelab_, 2, 1);
     grid->addWidget(exLabel_, 2, 2);
+    resize(330, 90);
     connect(exLabel_, &ClickLabel::mouseUp, this, [this] { hide(); });
+    connect(rendolab_, &ClickLabel::mouseUp, this, [this] { rendolabClick(); });
+    connect(rangelab_, &ClickLabel::doubleClicked, this, [this] { rangelabDblClick(); });
+    connect(renedit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { reneditChange(text); });
+}
+
+void TFotren::rename_start(int s) {
+    AppState& st = program_.state;
+    PictureList& pics = program_.pics(s);
+    slot_ = s;
+    if (pics.shownCount() == 0 || !program_.fs.dirExists(pics.pictureDir)) {
+        program_.messages.reportError(
+            QStringLiteral("rename_start"),
+            QStringLiteral("rename_start: Vorschau %1 mit Fehler in Verwaltungsdaten").arg(s));
+        rename_end(s, renamecode::kBadAdminData);
+        return;
+    }
+    TSout& data = program_.sout(s);
+    data.show();
+    data.regListBox()->show();
+    data.regListBox()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    data.regListBox()->clearSelection();
+    data.regListBox()->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                         QItemSelectionModel::NoUpdate);
+    TFoto& f = program_.foto();
+    f.pathBox(s)->setEditText(QString());
+    f.keyselectbox()->setEditText(QString());
+    show();
+    move(data.x(), std::max(1, data.y() - frameGeometry().height()));
+    setWindowTitle(QStringLiteral("Rename : %1 %2").arg(s).arg(pics.previewName));
+    run_.reset();
+    srcedit_->clear();
+    renedit_->blockSignals(true);
+    renedit_->clear();
+    renedit_->blockSignals(false);
+    if (!buildPathList(s)) {
+        rename_end(s, renamecode::kBadPathList);
+        return;
+    }
+    rangelab_->setText(QStringLiteral("range=0/0"));
+    st.slot(s).frgMode = false;
+    f.showModes(s, false);
+    refreshFiles(program_, pics.pictureDir, QString());
+}
+
+bool TFotren::buildPathList(int s) {
+    AppState& st = program_.state;
+    const QStringList lines = program_.pics(s).shownLines();
+    QList<RenameLine> resolved;
+    resolved.reserve(lines.size());
+    for (const QString& line : lines) {
+        RenameLine r;
+        r.path = getPicpath(program_, line, false);
+        if (const auto match =
+                st.aliases.matchReference(regstringValue(QStringLiteral("path="), line)))
+            r.aliasIndex = match->index;
+        resolved << r;
+        if (st.stopFlag)
+            break;
+    }
+    if (!run_.buildPathList(lines, resolved, program_.pics(s).pictureDir))
+        return false;
+    st.curPicPath = run_.currentPath;
+    return true;
+}
+
+void TFotren::takeSelectionRange(int s) {
+    if (!run_.hasPathList() || s != slot_)
+        return;
+    QItemSelectionModel* sel = program_.sout(s).regListBox()->selectionModel();
+    const QModelIndexList rows = sel->selectedRows();
+    if (rows.isEmpty())
+        return;
+    int first = rows.first().row();
+    int last = first;
+    for (const QModelIndex& r : rows) {
+        first = std::min(first, r.row());
+        last = std::max(last, r.row());
+    }
+    if (first >= run_.paths().size())
+        return;
+    setCurrentLine(s, first);
+    const QString name = run_.takeSelection(first, last);
+    program_.state.curPicPath = run_.currentPath;
+    srcedit_->setText(run_.currentPath);
+    rangelab_->setColours(colour::teal, Qt::white);
+    renedit_->blockSignals(true);
+    renedit_->setText(name);
+    renedit_->blockSignals(false);
+    showRange(first + 1, std::max(first, last) + 1);
+}
+
+void TFotren::rangelabDblClick() {
+    const int s = program_.state.curPrev;
+    if (s < 1 || !program_.state.slot(s).inUse)
+        return;
+    if (program_.state.curPicPath.isEmpty() || !run_.hasPathList() || s != slot_) {
+        slot_ = s;
+        if (!buildPathList(s)) {
+            program_.messages.reportError(
+                QStringLiteral("rangelabDblClick"),
+                QStringLiteral("rangelabDblClick: Vorschau %1 mit Fehler in piclist").arg(s));
+            rename_end(s, renamecode::kBadRangeList);
+            return;
+        }
+    }
+    setCurrentLine(s, 0);
+    const QString name = run_.takeWholeList();
+    program_.state.curPicPath = run_.currentPath;
+    srcedit_->setText(run_.currentPath);
+    rangelab_->setColours(colour::red, Qt::white);
+    renedit_->blockSignals(true);
+    renedit_->setText(name);
+    renedit_->blockSignals(false);
+    showRange(1, int(run_.paths().size()));
+}
+
+void TFotren::reneditChange(const QString& text) {
+    run_.setNewName(text);
+}
+
+void TFotren::rendolabClick() {
+    if (rendolab_->background() != colour::green) {
+        // Only a run in progress greys it; the next cycle colours it again.
+        if (run_.running)
+            rendolab_->setColours(colour::silver, Qt::black);
+        return;
+    }
+    run_.running = !run_.running;
+    if (run_.running) {
+        rendolab_->setColours(colour::fuchsia, Qt::black);
+    } else {
+        rendolab_->setColours(colour::silver, Qt::black);
+        program_.messages.reportError(QStringLiteral("rendolabClick"),
+                                      QStringLiteral("rendolabClick: internal ERROR, rename "
+                                                     "stopped"));
+    }
+}
+
+void TFotren::rename_zyk(int s) {
+    if (s != slot_)
+        return;
+    if (run_.running) {
+        rendolab_->setColours(colour::fuchsia, Qt::black);
+        QListView* list = program_.sout(s).regListBox();
+        const bool hasCurrent = list->currentIndex().isValid();
+        QItemSelectionModel* sel = list->selectionModel();
+        const auto selected = [sel, list](int i) {
+            return sel->isSelected(list->model()->index(i, 0));
+        };
+        if (const auto end = run_.step(selected, hasCurrent))
+            rename_end(s, *end);
+    } else {
+        const bool ready = !renedit_->text().isEmpty() && (hasSelection(s) || run_.wholeList);
+        rendolab_->setColours(ready ? colour::green : colour::silver, Qt::black);
+    }
+    rangelab_->setColours(run_.wholeList ? colour::red : colour::teal, Qt::white);
+}
+
+void TFotren::rename_end(int s, int code) {
+    if (s == 0)
+        return;
+    const QString text = run_.endText(code, s);
+    run_.counter = -1;
+    run_.index = -1;
+    run_.running = false;
+    run_.wholeList = false;
+    run_.currentPath.clear();
+    program_.state.curPicPath.clear();
+    if (s >= 1 && s <= kMaxUsableSlots)
+        program_.sout(s).regListBox()->selectionModel()->setCurrentIndex(
+            QModelIndex(), QItemSelectionModel::NoUpdate);
+    rendolab_->setColours(colour::silver, Qt::black);
+    if (text.isEmpty())
+        return;
+    program_.messages.ask(MsgType::Information, text, {Button::Ok});
+    hide();
+}
+
+bool TFotren::hasSelection(int s) const {
+    return program_.sout(s).regListBox()->selectionModel()->hasSelection();
+}
+
+void TFotren::setCurrentLine(int s, int i) {
+    program_.pics(s).currentItem = i;
+    QListView* list = program_.sout(s).regListBox();
+    list->selectionModel()->setCurrentIndex(list->model()->index(i, 0),
+                                            QItemSelectionModel::NoUpdate);
+}
+
+void TFotren::showRange(int from, int to) {
+    rangelab_->setText(QStringLiteral("range=%1/%2").arg(from).arg(to));
+}
+
+bool TFotren::confirm(const QString& text) {
+    return program_.messages.ask(MsgType::Confirmation, text, {Button::Yes, Button::No}) ==
+           Button::Yes;
+}
+
+void TFotren::report(const QString& procName, const QString& text) {
+    program_.messages.reportError(procName, text);
+}
+
+void TFotren::lineChanged(int i, const QString& line, const QString& path, bool renamed) {
+    const int s = slot_;
+    PictureList& pics = program_.pics(s);
+    if (i < 0 || i >= pics.shownCount())
+        return;
+    const QString old = pics.shownAt(i);
+    pics.replaceShown(i, line);
+    const int inSource = pics.source.indexOf(old);
+    if (inSource >= 0)
+        pics.source[inSource] = line;
+    const int k = i + 1;
+    if (program_.state.showPreview(s) && k <= pics.allocatedThumbs()) {
+        ThumbRecord& r = pics.thumb(k);
+        if (renamed)
+            r.frameColour = colour::aqua;
+        r.picturePath = path;
+        r.regString = line;
+        program_.simg(s).updateThumb(k);
+    }
+    ++pics.changes;
+    if (renamed) {
+        setCurrentLine(s, i);
+        srcedit_->setText(path);
+        program_.state.curPicPath = path;
+        program_.foto().showCount(i, run_.endMark, -1);
+    }
+}
+
+void TFotren::pictureChosen(int i, const QString& path) {
+    setCurrentLine(slot_, i);
+    program_.state.curPicPath = path;
+    srcedit_->setText(path);
+    showRange(i + 1, run_.endMark + 1);
 }
 
 void TFotren::showEvent(QShowEvent* event) {
@@ -38,6 +284,14 @@ void TFotren::showEvent(QShowEvent* event) {
 void TFotren::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     program_.state.renameVisible = false;
+    if (slot_ >= 1 && slot_ <= kMaxUsableSlots) {
+        QListView* list = program_.sout(slot_).regListBox();
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    run_.running = false;
+    run_.wholeList = false;
+    rendolab_->setColours(colour::silver, Qt::black);
+    rangelab_->setColours(colour::teal, Qt::white);
 }
 
 } // namespace zv

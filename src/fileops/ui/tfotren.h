@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/click_label.h"
+#include "fileops/series_rename.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -9,18 +10,47 @@ namespace zv {
 
 class Program;
 
-// The rename window: renames the picture files of the current preview in series.
-class TFotren : public QWidget {
+// The rename window: renames the picture files of the current preview in series. The run
+// itself is SeriesRename; this window holds its controls and ties it to the data window and
+// the preview of the slot.
+class TFotren : public QWidget, private RenameHost {
     Q_OBJECT
 public:
     TFotren(Program& program, QWidget* owner);
+
+    // Opens the rename window for slot s.
+    void rename_start(int s);
+    // The data window of slot s was clicked: its selection becomes the range.
+    void takeSelectionRange(int s);
+    // One step of the run; the aux cycle calls it while the window is shown.
+    void rename_zyk(int s);
+    // Ends the run with a code; a code that is no normal end is reported and closes the window.
+    void rename_end(int s, int code);
+
+    void rendolabClick();
+    void rangelabDblClick();
+    void reneditChange(const QString& text);
+
+    const SeriesRename& run() const { return run_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool confirm(const QString& text) override;
+    void report(const QString& procName, const QString& text) override;
+    void lineChanged(int i, const QString& line, const QString& path, bool renamed) override;
+    void pictureChosen(int i, const QString& path) override;
+
+    bool buildPathList(int s);
+    void setCurrentLine(int s, int i);
+    bool hasSelection(int s) const;
+    void showRange(int from, int to);
+
     Program& program_;
+    SeriesRename run_;
+    int slot_ = 0;
     QLineEdit* srcedit_ = nullptr;
     QLineEdit* renedit_ = nullptr;
     ClickLabel* rendolab_ = nullptr;

@@ -241,6 +241,9 @@ void prevfunClick(Program& p, const QString& item) {
         pics.buildMode = 3;
         refreshPreview(p, s);
         refreshPrevState(p, QStringLiteral("prevfun3"));
+    } else if (item == QLatin1String("prevfun4")) {
+        p.fotren().rename_start(s);
+        refreshPrevState(p, QStringLiteral("prevfun4"));
     } else if (item == QLatin1String("prevfun5")) {
         regsaveAll(p, s);
     } else if (item == QLatin1String("prevfun6")) {

@@ -2,6 +2,7 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "fileops/ui/tfotren.h"
 #include "windows/slideshow.h"
 #include "windows/tsimg.h"
 
@@ -58,6 +59,11 @@ void TSout::selectItem(int i) {
 }
 
 void TSout::reglistboxClick() {
+    if (program_.state.renameVisible) {
+        // The rename window takes the selection as its range.
+        program_.fotren().takeSelectionRange(tag_);
+        return;
+    }
     PictureList& pics = program_.pics(tag_);
     const QModelIndex current = regListBox_->currentIndex();
     const bool selected = current.isValid() && regListBox_->selectionModel()->isSelected(current);
@@ -66,8 +72,6 @@ void TSout::reglistboxClick() {
         return;
     selectItem(pics.currentItem);
     const QString line = pics.shownAt(pics.currentItem);
-    if (program_.state.renameVisible)
-        return; // the rename window takes the line (series rename)
     const int k = pics.currentItem + 1;
     if (program_.state.showPreview(tag_) && k <= pics.allocatedThumbs() &&
         !pics.thumb(k).selected) {
