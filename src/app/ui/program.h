@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "browse/dir_walk.h"
 #include "catalogue/picture_list.h"
+#include "fileops/export_job.h"
 #include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
@@ -47,6 +48,8 @@ public:
     DirWalk walk;
     // The desktop's thumbnail cache; scripted runs only read it.
     std::shared_ptr<imaging::ThumbCache> thumbCache;
+    // The copies of an export, carried out on a worker thread.
+    ExportJob exportJob;
 
     PictureList& pics(int slot);
 

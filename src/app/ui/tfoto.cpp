@@ -286,7 +286,8 @@ void TFoto::colourIndicatorLabels() {
 bool TFoto::hasPendingWork() const {
     return aux_.editPending() || buildPending(program_) || state_.initPending ||
            fileBoxReleases_ > 0 || overviewBuildRunning(program_) ||
-           (state_.renameVisible && program_.fotren().run().running);
+           (state_.renameVisible && program_.fotren().run().running) ||
+           program_.exportJob.running();
 }
 
 void TFoto::overviewBuildStep() {

@@ -8,6 +8,7 @@
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/copy_target.h"
+#include "fileops/ui/export_commands.h"
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
@@ -258,6 +259,10 @@ void prevfunClick(Program& p, const QString& item) {
         pics.buildMode = 5;
         AddPicfiles(p, s);
         refreshPrevState(p, QStringLiteral("prevfun7"));
+    } else if (item == QLatin1String("PrevFun8")) {
+        PrevFun8(p, s);
+    } else if (item == QLatin1String("PrevFun13")) {
+        PrevFun13(p, s);
     } else if (item == QLatin1String("PrevFun9")) {
         if (!settleChanges(p, s))
             return;

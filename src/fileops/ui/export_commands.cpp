@@ -1,0 +1,247 @@
+#include "fileops/ui/export_commands.h"
+
+#include "app/ui/program.h"
+#include "app/ui/tfoto.h"
+#include "catalogue/regstring.h"
+#include "catalogue/ui/regstring_controls.h"
+#include "fileops/export_plan.h"
+#include "platform/logical_path.h"
+#include "platform/text_file.h"
+#include "preview/ui/preview_commands.h"
+#include "preview/ui/preview_engine.h"
+#include "windows/tsimg.h"
+
+#include <QComboBox>
+
+namespace zv {
+
+namespace {
+
+const QChar kQuote = QLatin1Char('"');
+
+QString quoted(const QString& s) {
+    return kQuote + s + kQuote;
+}
+
+// An input box with busy set while it is open.
+std::optional<QString> input(Program& p, const QString& caption, const QString& prompt,
+                             const QString& initial) {
+    const bool wasBusy = p.state.busy;
+    p.state.busy = true;
+    auto answer = p.desktop.inputBox(caption, prompt, initial);
+    p.state.busy = wasBusy;
+    return answer;
+}
+
+QString exportDirOf(const Program& p, const QString& name) {
+    return lpath::join(p.state.runDir, name);
+}
+
+QString batchPathOf(const Program& p, const QString& name) {
+    return lpath::join(p.state.runDir, name + QStringLiteral(".bat"));
+}
+
+// The number question until an answer is accepted; nothing when it is cancelled.
+std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
+    for (;;) {
+        const auto answer = input(p, exportplan::numberCaption(n), exportplan::numberPrompt(n),
+                                  exportplan::numberInitial(n));
+        if (!answer)
+            return std::nullopt;
+        if (auto numbering = exportplan::parseNumbering(*answer, n))
+            return numbering;
+    }
+}
+
+// Writes the batch file of slot s's export; the copies it describes, or nothing when the
+// numbering was cancelled or the file could not be written (reported).
+std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QString& name) {
+    PictureList& pics = p.pics(s);
+    const int n = pics.shownCount();
+    const auto numbering = askNumbering(p, n);
+    if (!numbering)
+        return std::nullopt;
+    QStringList sources;
+    for (int k = 1; k <= n; ++k) {
+        sources << getPicpath(p, pics.shownAt(k - 1), false);
+        p.foto().showCount(k, n, -1);
+    }
+    const QString dir = exportDirOf(p, name);
+    const auto copies = exportplan::copies(sources, dir, *numbering);
+    QList<exportplan::Copy> usable;
+    for (const exportplan::Copy& c : copies)
+        if (!lpath::fileName(c.source).isEmpty() && p.fs.fileExists(c.source))
+            usable << c;
+    const QString batch = batchPathOf(p, name);
+    if (const int rc = text::writeLines(p.fs, batch, exportplan::batchLines(dir, copies))) {
+        p.messages.reportError(
+            QStringLiteral("CopyFile"),
+            QStringLiteral("File %1 nicht geschrieben (E/A-Fehler %2)").arg(batch).arg(rc));
+        return std::nullopt;
+    }
+    return usable;
+}
+
+// The export dialog: the export name and its directory, then the batch file. The copies to
+// make, or nothing when the export ends here.
+std::optional<QList<exportplan::Copy>> exportDialog(Program& p, int s, QString& name) {
+    AppState& st = p.state;
+    name = QStringLiteral("export");
+    const QString preview = p.pics(s).previewName;
+    const auto answer =
+        input(p, QStringLiteral("Export Preview ") + quoted(preview),
+              QStringLiteral("Export Directory=") + st.runDir + QStringLiteral("\\ + "),
+              QStringLiteral("export"));
+    // Abbrechen ends the export, whatever the box held.
+    if (!answer)
+        return std::nullopt;
+    if (!answer->isEmpty()) {
+        name = *answer;
+    } else {
+        const auto free = exportplan::freeExportName(
+            [&](const QString& n) { return p.fs.exists(exportDirOf(p, n)); });
+        if (!free)
+            return std::nullopt;
+        name = *free;
+    }
+    const QString dir = exportDirOf(p, name);
+    if (!p.fs.dirExists(dir)) {
+        if (const int rc = p.fs.makeDir(dir)) {
+            p.messages.reportError(
+                QStringLiteral("CopyFile"),
+                QStringLiteral("Directory %1 nicht erstellt (E/A-Fehler %2)").arg(dir).arg(rc));
+            return std::nullopt;
+        }
+    }
+    return writeBatch(p, s, name);
+}
+
+void exportFinished(Program& p, const QString& preview, const QString& dir) {
+    const ExportJob::Outcome& out = p.exportJob.outcome();
+    QString text = QStringLiteral("Export ausgeführt für ") + quoted(preview) +
+                   QStringLiteral("\r\nVerzeichnis: ") + dir;
+    // A copy that did not happen is never reported as done.
+    if (out.copied < out.total || !out.errors.isEmpty()) {
+        text += QStringLiteral("\r\n   %1 von %2 Bildern kopiert").arg(out.copied).arg(out.total);
+        if (out.stopped)
+            text += QStringLiteral(" (gestoppt)");
+        for (const QString& e : out.errors.mid(0, 10))
+            text += QStringLiteral("\r\n   ") + e;
+    }
+    p.messages.ask(MsgType::Information, text, {Button::Ok});
+}
+
+} // namespace
+
+void PrevFun8(Program& p, int s) {
+    AppState& st = p.state;
+    PreviewContext& ctx = st.slot(s);
+    const QString start = ctx.picDir.isEmpty() ? st.runDir : ctx.picDir;
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const auto chosen =
+        p.desktop.openFileDialog({QStringLiteral("Zieldirectory für Bilder eingeben"),
+                                  QStringLiteral(".jpg-Dateien (*.jpg)|*.jpg"), start,
+                                  QStringLiteral("dummy.jpg"), QString()});
+    st.busy = wasBusy;
+    QString dir;
+    if (chosen) {
+        dir = lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
+        p.foto().setTitles(s);
+    }
+    if (!dir.isEmpty() && p.fs.dirExists(dir)) {
+        ctx.picDir = dir;
+        newDirectoryCopy(p, s, false);
+        return;
+    }
+    exportPreview(p, s);
+}
+
+void PrevFun13(Program& p, int s) {
+    newDirectoryCopy(p, s, true);
+}
+
+void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
+    AppState& st = p.state;
+    PictureList& pics = p.pics(s);
+    PreviewContext& ctx = st.slot(s);
+    const auto answer =
+        input(p, QStringLiteral("Neue Directory für Preview ") + quoted(pics.previewName),
+              ctx.picDir, ctx.picDir);
+    if (!answer || answer->isEmpty())
+        return;
+    const QString dir = lpath::withoutTrailingBackslash(*answer);
+    if (!p.fs.dirExists(dir)) {
+        if (const int rc = p.fs.makeDir(dir)) {
+            p.messages.reportError(
+                QStringLiteral("CopyFile"),
+                QStringLiteral("Directory %1 nicht erstellt (E/A-Fehler %2)").arg(dir).arg(rc));
+            return;
+        }
+    }
+    SortPreviewByDate(p, s, false);
+    const bool withDate =
+        dateQuestion &&
+        p.messages.ask(MsgType::Confirmation, QStringLiteral("Datum in Pfad übernehmen?"),
+                       {Button::Yes, Button::No}) == Button::Yes;
+    const int n = pics.shownCount();
+    for (int i = 0; i < n; ++i) {
+        decompose_regstring(p, pics.shownAt(i));
+        const QString source = st.curPicPath;
+        if (source.isEmpty())
+            continue; // a picture that is not there has nothing to copy; its line stays
+        const QString name = lpath::fileName(source);
+        const QString target =
+            withDate ? lpath::join(dir, QStringLiteral("exp%1-").arg(DateVal(p, st.curDate)) + name)
+                     : lpath::join(dir, name);
+        const auto copied = copyPictureFile(p, source, target);
+        if (!copied)
+            break; // cancelled or failed (reported): the lines changed so far stay changed
+        if (st.stopFlag) {
+            st.stopFlag = false;
+            break;
+        }
+        p.foto().pathBox(s)->setEditText(*copied);
+        const QString line = compose_regstring(p);
+        if (!line.isEmpty())
+            pics.replaceShown(i, line);
+        p.foto().showCount(i + 1, n, -1);
+        ++pics.changes;
+    }
+    ctx.picDir = dir;
+    if (st.showPreview(s) && p.simg(s).isVisible())
+        refreshPreview(p, s);
+}
+
+bool exportPreview(Program& p, int s) {
+    AppState& st = p.state;
+    if (p.exportJob.running()) {
+        p.messages.reportError(QStringLiteral("Export"), QStringLiteral("Ein Export läuft noch"));
+        return false;
+    }
+    QString name;
+    const auto copies = exportDialog(p, s, name);
+    if (!copies)
+        return false;
+    const QString batch = batchPathOf(p, name);
+    if (p.messages.ask(MsgType::Confirmation, QStringLiteral("Export starten mit ") + batch,
+                       {Button::Yes, Button::No}) != Button::Yes)
+        return false;
+    const QString dir = exportDirOf(p, name);
+    const QString preview = p.pics(s).previewName;
+    ExportJob& job = p.exportJob;
+    QObject::disconnect(&job, nullptr, nullptr, nullptr);
+    QObject::connect(&job, &ExportJob::progress, &p.foto(), [&p, &job](int done, int total) {
+        p.foto().showCount(done, total, -1);
+        if (p.state.stopFlag) {
+            p.state.stopFlag = false;
+            job.stop();
+        }
+    });
+    QObject::connect(&job, &ExportJob::finished, &p.foto(),
+                     [&p, preview, dir] { exportFinished(p, preview, dir); });
+    st.stopFlag = false;
+    return job.start(p.fs, dir, st.runDir, *copies);
+}
+
+} // namespace zv
