@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,7 +218,7 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
     if (cmd == QLatin1String("remove")) {
         if (!need(2))
             return false;
-        if (QFile::remove(hostPath(w[1])))
+        if (QFile::remove(hostPath(w[1])) || QDir().rmdir(hostPath(w[1])))
             return true;
         *error = QStringLiteral("cannot remove %1").arg(w[1]);
         return false;
