@@ -45,6 +45,7 @@ public:
         set(section, QLatin1String(key), QString::number(v));
     }
     QByteArray save() const { return ini_.bytes(); }
+    const IniText& text() const { return ini_; }
 
 private:
     IniText ini_;
@@ -63,6 +64,36 @@ QString Config::defaultEditor(const DriveMap& drives) {
             return logical;
     }
     return kWindowsEditor;
+}
+
+QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
+                                         const QString& treeDefault,
+                                         const std::function<void(const QString&)>& wrong) {
+    QString aliasValue =
+        ini.value(QStringLiteral("pic"), QStringLiteral("alias")).value_or(QStringLiteral(":dev:"));
+    if (aliasValue.isEmpty())
+        aliasValue = QStringLiteral(":dev:");
+    if (aliasValue.size() <= 2 || !aliasValue.startsWith(QLatin1Char(':')) ||
+        !aliasValue.endsWith(QLatin1Char(':'))) {
+        wrong(QStringLiteral("alias"));
+        aliasValue = QStringLiteral(":dev:");
+    }
+    QList<ConfiguredAlias> result{{QStringLiteral("dev"), paths::expandDev(treeDefault, dev)}};
+    QStringList names{QStringLiteral("dev")};
+    for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        // "a=b" would be written as key "a" and read back as another alias on every start.
+        if (!AliasTable::isUsableName(name)) {
+            wrong(name);
+            continue;
+        }
+        const QString dir =
+            paths::expandDev(ini.value(QStringLiteral("pic"), name).value_or(treeDefault), dev);
+        if (dir.isEmpty() || names.contains(name, Qt::CaseInsensitive))
+            continue;
+        names << name;
+        result.append({name, dir});
+    }
+    return result;
 }
 
 ConfigCheck Config::read() {
@@ -195,31 +226,15 @@ ConfigCheck Config::read() {
     }
 
     // [pic]: aliases first, since the picture directories may use them.
-    QString aliasValue = ini.text("pic", QStringLiteral("alias"), QStringLiteral(":dev:"));
-    if (aliasValue.isEmpty())
-        aliasValue = QStringLiteral(":dev:");
-    if (aliasValue.size() <= 2 || !aliasValue.startsWith(QLatin1Char(':')) ||
-        !aliasValue.endsWith(QLatin1Char(':'))) {
-        wrong(QStringLiteral("alias"));
-        aliasValue = QStringLiteral(":dev:");
-    }
     st.aliases.clear();
-    st.aliases.add(QStringLiteral("dev"), paths::expandDev(treeDefault, st.dev));
-    st.aliasString = QStringLiteral(":dev:");
-    for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        // "a=b" would be written as key "a" and read back as another alias on every start.
-        if (!AliasTable::isUsableName(name)) {
-            wrong(name);
-            continue;
-        }
-        const QString dir = paths::expandDev(ini.text("pic", name, treeDefault), st.dev);
-        if (dir.isEmpty() || st.aliases.indexOf(name) >= 0)
-            continue;
-        if (paths::isDirectory(fs_, dir)) {
-            st.aliases.add(name, dir);
-            st.aliasString += name + QLatin1Char(':');
+    st.aliasString.clear();
+    for (const ConfiguredAlias& a : configuredAliases(ini.text(), st.dev, treeDefault, wrong)) {
+        if (a.name == QLatin1String("dev") || paths::isDirectory(fs_, a.dir)) {
+            st.aliases.add(a.name, a.dir);
+            st.aliasString += (st.aliasString.isEmpty() ? QStringLiteral(":") : QString()) +
+                              a.name + QLatin1Char(':');
         } else {
-            wrong(name);
+            wrong(a.name);
         }
     }
 

@@ -3,7 +3,9 @@
 #include "app/app_state.h"
 #include "platform/file_system.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace zv {
 
@@ -15,6 +17,20 @@ struct ConfigCheck {
     QString path;
     int ioError = 0; // making the admin directory failed with this code
 };
+
+class IniText;
+
+// An alias as zentro.ini defines it. Its directory may be missing (a drive not mounted).
+struct ConfiguredAlias {
+    QString name;
+    QString dir;
+};
+// The aliases zentro.ini defines ("dev" first, for the picture tree default tree), in the
+// order of its [pic] alias list, with "%dev%" expanded. Names that cannot be stored and
+// a malformed list are reported through wrong().
+QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
+                                         const QString& treeDefault,
+                                         const std::function<void(const QString&)>& wrong);
 
 // zentro.ini in the start directory: read once at start with every value checked, written at
 // shut-down. Keys are compared without regard to case; writing replaces a key in place, adds

@@ -1,0 +1,466 @@
+#include "app/cat_tool.h"
+
+#include "app/cat_query.h"
+#include "app/cat_xmp.h"
+#include "app/ini_text.h"
+#include "catalogue/key_text.h"
+#include "catalogue/regstring.h"
+#include "platform/logical_path.h"
+#include "platform/regular_file.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <unistd.h>
+
+namespace zv::cat {
+
+namespace {
+
+const char* const kUsage =
+    "usage: zentrovia-cat [--drive X=PATH]... [--ini FILE] COMMAND [OPTIONS] FILE.frg|DIR...\n"
+    "\n"
+    "Reads preview files (a directory: every .frg file below it) with the program's own\n"
+    "reader, drives and aliases. Commands:\n"
+    "  check      pictures missing, unreadable or no JPEG, aliases undefined or offline,\n"
+    "             malformed and repeated lines\n"
+    "  query      the registration lines that pass a filter\n"
+    "  list-keys  every key with the number of lines that carry it\n"
+    "  xmp        XMP sidecars (IMG_0001.JPG.xmp) with keys, date and rating\n"
+    "\n"
+    "Drives: ZENTROVIA_DRIVES=\"d=/media/archiv;e=/mnt/e\" and --drive d=/media/archiv, as for\n"
+    "the program; z: is /. Aliases: zentro.ini of the start directory, or --ini FILE.\n"
+    "'zentrovia-cat COMMAND --help' tells the options of a command.\n";
+
+const char* const kCheckHelp =
+    "usage: zentrovia-cat check [--ini FILE] FILE.frg|DIR...\n"
+    "Reports, line by line, pictures that are missing, unreadable or no JPEG, aliases that are\n"
+    "not defined, aliases and drives whose directory is not there (once each; their lines are\n"
+    "counted, not listed), malformed lines and repeated pictures, then a summary.\n"
+    "Exit status: 0 clean, 1 something found, 2 usage or read error.\n";
+
+const char* const kListKeysHelp = "usage: zentrovia-cat list-keys FILE.frg|DIR...\n"
+                                  "Every key of the registration lines, sorted, with the number of "
+                                  "lines that carry it.\n";
+
+// The argument list split into global options, the command, its options and operands.
+struct Parsed {
+    QString command;
+    QStringList drives;
+    QString ini;
+    QMap<QString, QString> options; // "--keys" -> value
+    QStringList flags;              // "--dry-run", "--help"
+    QStringList operands;
+    QString error;
+};
+
+bool takesValue(const QString& option) {
+    static const QStringList withValue{"--drive", "--ini", "--keys", "--and-key",
+                                       "--from",  "--to",  "--level"};
+    return withValue.contains(option);
+}
+
+Parsed parse(const QStringList& args) {
+    Parsed p;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            p.operands << args.mid(i + 1);
+            break;
+        }
+        if (a.startsWith(QLatin1String("--"))) {
+            QString option = a;
+            QString value;
+            bool hasValue = false;
+            const int eq = a.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                option = a.left(eq);
+                value = a.mid(eq + 1);
+                hasValue = true;
+            }
+            if (takesValue(option)) {
+                if (!hasValue) {
+                    if (i + 1 >= args.size()) {
+                        p.error = option + QStringLiteral(" needs a value");
+                        return p;
+                    }
+                    value = args[++i];
+                }
+                if (option == QLatin1String("--drive"))
+                    p.drives << value;
+                else if (option == QLatin1String("--ini"))
+                    p.ini = value;
+                else
+                    p.options[option] = value;
+            } else if (option == QLatin1String("--help") || option == QLatin1String("--dry-run")) {
+                p.flags << option;
+            } else {
+                p.error = QStringLiteral("unknown option ") + option;
+                return p;
+            }
+            continue;
+        }
+        if (a == QLatin1String("-h")) {
+            p.flags << QStringLiteral("--help");
+            continue;
+        }
+        if (p.command.isEmpty())
+            p.command = a;
+        else
+            p.operands << a;
+    }
+    return p;
+}
+
+QString drivePart(const QString& logical) {
+    return lpath::drive(logical).toLower();
+}
+
+int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream& err) {
+    CheckCounts n;
+    bool readError = false;
+    QSet<int> aliasReported;
+    QSet<QString> driveReported;
+    for (const QString& file : files) {
+        int code = 0;
+        QString error;
+        const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, &code, &error);
+        if (!bytes) {
+            err << file << ": cannot read: " << error << '\n';
+            readError = true;
+            continue;
+        }
+        ++n.files;
+        const PreviewDocument doc = PreviewDocument::parse(*bytes);
+        QHash<QString, int> seenLine;
+        QHash<QString, int> seenPath;
+        int lineNo = 0;
+        for (const PreviewDocument::Line& l : doc.lines()) {
+            ++lineNo;
+            const QString where = file + QLatin1Char(':') + QString::number(lineNo) + ": ";
+            if (l.kind != PreviewDocument::Kind::Picture)
+                continue;
+            if (l.text.startsWith(QLatin1Char('#')))
+                continue; // a comment the program keeps
+            const QString path = regstringValue(QStringLiteral("path="), l.text);
+            if (!l.text.startsWith(QLatin1String("path=")) || path.isEmpty()) {
+                ++n.malformed;
+                out << where << "malformed line: " << l.text << '\n';
+                continue;
+            }
+            ++n.pictureLines;
+            if (const auto it = seenLine.constFind(l.text); it != seenLine.cend()) {
+                ++n.duplicates;
+                out << where << "repeats line " << *it << '\n';
+                continue;
+            }
+            seenLine.insert(l.text, lineNo);
+            const QString key = path.toLower();
+            if (const auto it = seenPath.constFind(key); it != seenPath.cend()) {
+                ++n.duplicates;
+                out << where << "same picture as line " << *it << ": " << path << '\n';
+                continue;
+            }
+            seenPath.insert(key, lineNo);
+
+            const Catalogue::Resolved r = c.resolve(path);
+            using Status = Catalogue::Resolved::Status;
+            if (r.status == Status::UndefinedAlias) {
+                ++n.undefinedAlias;
+                out << where << "alias %" << AliasTable::referencedName(path)
+                    << "% is not defined: " << path << '\n';
+                continue;
+            }
+            if (r.status == Status::OfflineAlias) {
+                ++n.offlineLines;
+                if (!aliasReported.contains(r.alias)) {
+                    aliasReported.insert(r.alias);
+                    ++n.offlinePlaces;
+                    out << where << "alias %" << c.aliases().name(r.alias) << "% names "
+                        << c.aliases().dir(r.alias)
+                        << ", which is not there (a drive not mounted?); its lines are not "
+                           "checked\n";
+                }
+                continue;
+            }
+            if (r.status == Status::OfflineDrive) {
+                ++n.offlineLines;
+                if (!driveReported.contains(r.drive)) {
+                    driveReported.insert(r.drive);
+                    ++n.offlinePlaces;
+                    out << where << "drive " << (r.drive.isEmpty() ? QStringLiteral("?") : r.drive)
+                        << " is not mapped or not there; its lines are not checked\n";
+                }
+                continue;
+            }
+            const QString& logical = r.logical;
+            const QString& host = r.host;
+            int openCode = 0;
+            QString openError;
+            io::RegularFile picture =
+                io::RegularFile::open(host, io::kMaxPictureFileBytes, &openCode, &openError);
+            if (!picture.isOpen()) {
+                if (openCode == ENOENT) {
+                    ++n.missing;
+                    out << where << "missing picture: " << logical << '\n';
+                } else {
+                    ++n.unreadable;
+                    out << where << "unreadable picture: " << openError << '\n';
+                }
+                continue;
+            }
+            unsigned char head[3] = {0, 0, 0};
+            const ssize_t got = ::read(picture.fd(), head, sizeof head);
+            if (got < 0) {
+                ++n.unreadable;
+                out << where << "unreadable picture: " << logical << '\n';
+            } else if (got < 3 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF) {
+                ++n.notJpeg;
+                out << where << "not a JPEG: " << logical << '\n';
+            }
+        }
+    }
+    out << n.files << " preview file(s), " << n.pictureLines << " picture line(s): " << n.missing
+        << " missing, " << n.unreadable << " unreadable, " << n.notJpeg << " not JPEG, "
+        << n.undefinedAlias << " undefined alias, " << n.offlineLines << " offline ("
+        << n.offlinePlaces << " alias(es) or drive(s) not there), " << n.duplicates << " repeated, "
+        << n.malformed << " malformed\n";
+    if (readError)
+        return 2;
+    return n.found() > 0 ? 1 : 0;
+}
+
+// The registration lines of the files, each once, as the program's reader takes them.
+std::optional<QStringList> registrationLines(const QStringList& files, QTextStream& err) {
+    QStringList lines;
+    QSet<QString> seen;
+    bool ok = true;
+    for (const QString& file : files) {
+        QString error;
+        const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, nullptr, &error);
+        if (!bytes) {
+            err << file << ": cannot read: " << error << '\n';
+            ok = false;
+            continue;
+        }
+        const PreviewDocument doc = PreviewDocument::parse(*bytes);
+        for (const PreviewDocument::Line& l : doc.lines())
+            if (l.kind == PreviewDocument::Kind::Picture &&
+                l.text.startsWith(QLatin1String("path=")) && !seen.contains(l.text)) {
+                seen.insert(l.text);
+                lines << l.text;
+            }
+    }
+    if (!ok)
+        return std::nullopt;
+    return lines;
+}
+
+int listKeys(const QStringList& files, QTextStream& out, QTextStream& err) {
+    const auto lines = registrationLines(files, err);
+    if (!lines)
+        return 2;
+    QMap<QString, int> counts;
+    for (const QString& line : *lines) {
+        QSet<QString> once;
+        for (const QString& key : collectKeys(regstringValue(QStringLiteral("keys="), line)))
+            if (!key.isEmpty() && !once.contains(key)) {
+                once.insert(key);
+                ++counts[key];
+            }
+    }
+    QStringList keys = counts.keys();
+    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        const int ci = a.compare(b, Qt::CaseInsensitive);
+        return ci != 0 ? ci < 0 : a < b;
+    });
+    for (const QString& key : keys)
+        out << key << '\t' << counts.value(key) << '\n';
+    return 0;
+}
+
+QString startLogical(const Catalogue& c, const QString& startDir) {
+    const QString logical = const_cast<Catalogue&>(c).drives().toLogical(startDir);
+    return logical.isEmpty() ? QStringLiteral("z:\\") : logical;
+}
+
+} // namespace
+
+Catalogue::Catalogue()
+    : fs_(std::make_unique<FileSystem>(drives_)) {}
+
+void Catalogue::loadAliases(const QByteArray& iniBytes, const QString& startLogical) {
+    const IniText ini = IniText::parse(iniBytes);
+    QString dev = startLogical.left(2).toLower();
+    if (const auto inidev = ini.value(QStringLiteral("common"), QStringLiteral("inidev"));
+        inidev && fs_->dirExists(*inidev))
+        dev = inidev->toLower();
+    aliases_.clear();
+    offline_.clear();
+    configured_ = configuredAliases(ini, dev, dev.toLower(), [](const QString&) {});
+    for (const ConfiguredAlias& a : configured_) {
+        aliases_.add(a.name, a.dir);
+        if (!fs_->dirExists(a.dir))
+            offline_.insert(aliases_.count() - 1);
+    }
+}
+
+Catalogue::Resolved Catalogue::resolve(const QString& path) {
+    Resolved r;
+    r.logical = path;
+    if (path.startsWith(QLatin1Char('%'))) {
+        const auto match = aliases_.matchReference(path);
+        if (!match) {
+            r.status = Resolved::Status::UndefinedAlias;
+            return r;
+        }
+        r.alias = match->index;
+        if (offline_.contains(match->index)) {
+            r.status = Resolved::Status::OfflineAlias;
+            return r;
+        }
+        r.logical = match->path;
+    }
+    r.drive = drivePart(r.logical);
+    const auto root = r.drive.isEmpty() ? std::optional<QString>() : drives_.hostRoot(r.drive[0]);
+    if (!root || !QFileInfo(*root).isDir()) {
+        r.status = Resolved::Status::OfflineDrive;
+        return r;
+    }
+    r.host = fs_->toHost(r.logical);
+    return r;
+}
+
+QStringList previewFiles(const QStringList& operands, QStringList* missing) {
+    QStringList files;
+    for (const QString& op : operands) {
+        const QFileInfo info(op);
+        if (info.isDir()) {
+            QStringList found;
+            QDirIterator it(op, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (f.endsWith(QLatin1String(".frg"), Qt::CaseInsensitive))
+                    found << f;
+            }
+            found.sort();
+            files << found;
+        } else if (info.exists()) {
+            files << op;
+        } else if (missing) {
+            *missing << op;
+        }
+    }
+    return files;
+}
+
+int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
+    const Parsed p = parse(invocation.args);
+    const bool help = p.flags.contains(QLatin1String("--help"));
+    if (!p.error.isEmpty()) {
+        err << "zentrovia-cat: " << p.error << '\n' << kUsage;
+        return 2;
+    }
+    static const QStringList commands{"check", "query", "list-keys", "xmp"};
+    if (p.command.isEmpty() || !commands.contains(p.command)) {
+        if (help && p.command.isEmpty()) {
+            out << kUsage;
+            return 0;
+        }
+        err << (p.command.isEmpty() ? QStringLiteral("zentrovia-cat: no command\n")
+                                    : QStringLiteral("zentrovia-cat: unknown command ") +
+                                          p.command + QLatin1Char('\n'))
+            << kUsage;
+        return 2;
+    }
+    if (help) {
+        if (p.command == QLatin1String("check"))
+            out << kCheckHelp;
+        else if (p.command == QLatin1String("query"))
+            out << queryHelp();
+        else if (p.command == QLatin1String("list-keys"))
+            out << kListKeysHelp;
+        else
+            out << xmpHelp();
+        return 0;
+    }
+    static const QMap<QString, QStringList> allowed{
+        {"check", {}},
+        {"query", {"--keys", "--and-key", "--from", "--to", "--level"}},
+        {"list-keys", {}},
+        {"xmp", {}}};
+    for (auto it = p.options.cbegin(); it != p.options.cend(); ++it)
+        if (!allowed.value(p.command).contains(it.key())) {
+            err << "zentrovia-cat " << p.command << ": unknown option " << it.key() << '\n';
+            return 2;
+        }
+    if (p.flags.contains(QLatin1String("--dry-run")) && p.command != QLatin1String("xmp")) {
+        err << "zentrovia-cat " << p.command << ": unknown option --dry-run\n";
+        return 2;
+    }
+    if (p.operands.isEmpty()) {
+        err << "zentrovia-cat " << p.command << ": no preview file or directory given\n";
+        return 2;
+    }
+
+    Catalogue c;
+    QStringList driveErrors;
+    c.drives().mapList(invocation.envDrives, &driveErrors);
+    for (const QString& d : p.drives) {
+        QString error;
+        if (!c.drives().mapDrive(d, &error))
+            driveErrors << error;
+    }
+    if (!driveErrors.isEmpty()) {
+        err << "zentrovia-cat: drive mapping: " << driveErrors.join(QStringLiteral("; ")) << '\n';
+        return 2;
+    }
+    const QString iniPath =
+        p.ini.isEmpty() ? QDir(invocation.startDir).filePath(QStringLiteral("zentro.ini")) : p.ini;
+    QByteArray iniBytes;
+    if (QFileInfo::exists(iniPath)) {
+        QString error;
+        const auto bytes = io::readRegularFile(iniPath, io::kMaxTextFileBytes, nullptr, &error);
+        if (!bytes) {
+            err << iniPath << ": cannot read: " << error << '\n';
+            return 2;
+        }
+        iniBytes = *bytes;
+    } else if (!p.ini.isEmpty()) {
+        err << p.ini << ": no such file\n";
+        return 2;
+    }
+    c.loadAliases(iniBytes, startLogical(c, invocation.startDir));
+
+    QStringList missing;
+    const QStringList files = previewFiles(p.operands, &missing);
+    for (const QString& m : missing)
+        err << m << ": no such file or directory\n";
+    if (!missing.isEmpty())
+        return 2;
+
+    if (p.command == QLatin1String("check"))
+        return check(c, files, out, err);
+    if (p.command == QLatin1String("list-keys"))
+        return listKeys(files, out, err);
+    const auto lines = registrationLines(files, err);
+    if (!lines)
+        return 2;
+    if (p.command == QLatin1String("query")) {
+        QString error;
+        const auto filter = QueryFilter::fromOptions(p.options, &error);
+        if (!filter) {
+            err << "zentrovia-cat query: " << error << '\n';
+            return 2;
+        }
+        for (const QString& line : *lines)
+            if (filter->passes(line))
+                out << line << '\n';
+        return 0;
+    }
+    return writeSidecars(c, *lines, p.flags.contains(QLatin1String("--dry-run")), out, err);
+}
+
+} // namespace zv::cat

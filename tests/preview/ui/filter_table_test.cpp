@@ -1,0 +1,62 @@
+#include "preview/ui/preview_engine.h"
+#include "support/filter_table.h"
+#include "support/program_fixture.h"
+
+#include <QComboBox>
+
+using namespace zv;
+
+namespace {
+
+struct WindowFilter : zv::testing::ProgramFixture {};
+
+void setRow(TFoto& f, const char* row, const QString& date) {
+    const QString year = date.left(4);
+    const QString month = date.mid(4, 3);
+    const QString day = date.mid(7);
+    for (const auto& [part, text] : {std::pair{"year", year}, {"month", month}, {"day", day}}) {
+        auto* box = f.findChild<QComboBox*>(QStringLiteral("show%1%2box").arg(part, row));
+        ASSERT_TRUE(box) << part;
+        box->setEditText(text);
+    }
+}
+
+} // namespace
+
+// The same table as "zentrovia-cat query": what the window lets through, the command line
+// prints.
+TEST_F(WindowFilter, TheSharedTable) {
+    start();
+    AppState& st = program->state;
+    TFoto& f = program->foto();
+    st.curPrev = 1;
+    PreviewContext& ctx = st.slot(1);
+    ctx.inUse = true;
+    ctx.frgMode = true;
+    ctx.showOnly = true;
+    f.showModes(1, false); // the boxes take the colours of "filtern+anzeigen"
+    for (const auto& c : zv::testing::filterCases()) {
+        f.shwkeybox()->setEditText(c.keys);
+        f.andkeybox()->setEditText(c.andKey);
+        st.andActive = !c.andKey.isEmpty();
+        setRow(f, "lw", c.from);
+        setRow(f, "hi", c.to);
+        QComboBox* level = f.shwlevelbox();
+        int index = level->findText(c.level);
+        if (index < 0) {
+            level->addItem(c.level);
+            index = level->count() - 1;
+        }
+        level->setCurrentIndex(index);
+        ASSERT_EQ(level->currentText(), c.level);
+        ASSERT_EQ(f.rangeDate(false), c.from) << c.name;
+        ASSERT_TRUE(f.rangeInUse()) << c.name;
+        std::vector<int> passing;
+        for (int i = 0; i < zv::testing::filterLines().size(); ++i) {
+            st.filterKeys.clear(); // read the boxes again, as each loading step does
+            if (filterRegString(*program, zv::testing::filterLines()[i]))
+                passing.push_back(i);
+        }
+        EXPECT_EQ(passing, c.passing) << c.name;
+    }
+}
