@@ -136,19 +136,9 @@ void exportFinished(Program& p, const QString& preview, const QString& dir) {
 void PrevFun8(Program& p, int s) {
     AppState& st = p.state;
     PreviewContext& ctx = st.slot(s);
-    const QString start = ctx.picDir.isEmpty() ? st.runDir : ctx.picDir;
-    const bool wasBusy = st.busy;
-    st.busy = true;
-    const auto chosen =
-        p.desktop.openFileDialog({QStringLiteral("Zieldirectory für Bilder eingeben"),
-                                  QStringLiteral(".jpg-Dateien (*.jpg)|*.jpg"), start,
-                                  QStringLiteral("dummy.jpg"), QString()});
-    st.busy = wasBusy;
-    QString dir;
-    if (chosen) {
-        dir = lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
+    const QString dir = chooseTargetDirectory(p, ctx.picDir.isEmpty() ? st.runDir : ctx.picDir);
+    if (!dir.isEmpty())
         p.foto().setTitles(s);
-    }
     if (!dir.isEmpty() && p.fs.dirExists(dir)) {
         ctx.picDir = dir;
         newDirectoryCopy(p, s, false);

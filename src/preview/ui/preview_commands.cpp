@@ -400,9 +400,11 @@ void additemClick(Program& p, int slot) {
     ++pics.changes;
 }
 
-QString chooseTargetDirectory(Program& p) {
+QString chooseTargetDirectory(Program& p, const QString& startDir) {
     AppState& st = p.state;
-    const QString start = p.fs.dirExists(st.picTree) ? st.picTree : st.fileBoxDir;
+    const QString start = !startDir.isEmpty()          ? startDir
+                          : p.fs.dirExists(st.picTree) ? st.picTree
+                                                       : st.fileBoxDir;
     const bool wasBusy = st.busy;
     st.busy = true;
     const auto chosen =

@@ -28,8 +28,9 @@ void deleteItem(Program& p, int slot);
 // Adds the registration line of the current registration values to the preview.
 void additemClick(Program& p, int slot);
 
-// Asks for the directory that picture files are copied into; empty when cancelled.
-QString chooseTargetDirectory(Program& p);
+// Asks for the directory that picture files are copied into, starting in startDir (the
+// picture tree or the file box's directory when empty); empty when cancelled.
+QString chooseTargetDirectory(Program& p, const QString& startDir = QString());
 // Copies a picture file; a target that is a directory receives the file under its own name.
 // Where another file of that name is, the user chooses: replace it, keep both (the copy gets
 // a free name such as name_1.jpg), or copy nothing. The same photo there needs no copy. The
