@@ -125,17 +125,34 @@ private:
 
 } // namespace
 
-QByteArray makeExifPayload(int orientation, const QByteArray& thumbnail, bool bigEndian) {
+QByteArray makeExifPayload(int orientation, const QByteArray& thumbnail, bool bigEndian,
+                           const QByteArray& dateTime) {
     TiffWriter w(bigEndian);
     w.bytes().append(bigEndian ? "MM" : "II", 2);
     w.u16(42);
     w.u32(8);
-    const std::uint32_t ifd0Entries = orientation != 0 ? 1 : 0;
-    const std::uint32_t ifd1 = 8 + 2 + ifd0Entries * 12 + 4;
+    const bool dated = !dateTime.isEmpty();
+    const std::uint32_t ifd0Entries = (orientation != 0 ? 1 : 0) + (dated ? 1 : 0);
+    const std::uint32_t exifIfd = 8 + 2 + ifd0Entries * 12 + 4;
+    constexpr std::uint32_t kDateBytes = 20; // "YYYY:MM:DD HH:MM:SS" and its NUL
+    const std::uint32_t ifd1 = exifIfd + (dated ? 2 + 12 + 4 + kDateBytes : 0);
     w.u16(ifd0Entries);
     if (orientation != 0)
         w.entry(kOrientationTag, 3, std::uint32_t(orientation));
+    if (dated)
+        w.entry(0x8769, 4, exifIfd); // the Exif IFD
     w.u32(thumbnail.isEmpty() ? 0 : ifd1);
+    if (dated) {
+        w.u16(1);
+        w.u16(0x9003); // DateTimeOriginal
+        w.u16(2);      // ASCII
+        w.u32(kDateBytes);
+        w.u32(exifIfd + 2 + 12 + 4);
+        w.u32(0);
+        QByteArray text = dateTime.left(int(kDateBytes) - 1);
+        text.append(QByteArray(int(kDateBytes) - text.size(), '\0'));
+        w.bytes().append(text);
+    }
     if (!thumbnail.isEmpty()) {
         const std::uint32_t data = ifd1 + 2 + 3 * 12 + 4;
         w.u16(3);

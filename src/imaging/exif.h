@@ -31,8 +31,10 @@ struct JpegHead {
 
 // The payload of an APP1 Exif segment as cameras write it: IFD0 with the orientation tag
 // (left out when `orientation` is 0) and, when `thumbnail` is not empty, IFD1 pointing at
-// the JPEG thumbnail stored behind it. Empty when it would not fit into one segment.
-QByteArray makeExifPayload(int orientation, const QByteArray& thumbnail, bool bigEndian = true);
+// the JPEG thumbnail stored behind it, and, when `dateTime` is given ("2003:09:20 14:05:00"),
+// an Exif IFD with DateTimeOriginal. Empty when it would not fit into one segment.
+QByteArray makeExifPayload(int orientation, const QByteArray& thumbnail, bool bigEndian = true,
+                           const QByteArray& dateTime = {});
 
 // Walks the markers of the beginning of a JPEG file (SOI up to the first SOF). `head` may
 // be cut anywhere; `complete` tells whether it held enough.

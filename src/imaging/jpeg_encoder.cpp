@@ -165,8 +165,9 @@ QByteArray encodeJpeg(const QImage& image, const EncodeOptions& options, QString
     if (rgb.isNull())
         return failWith(QStringLiteral("Out of memory"));
     QByteArray exif;
-    if (!options.exifThumbnail.isEmpty())
-        exif = makeExifPayload(options.orientation, options.exifThumbnail, options.exifBigEndian);
+    if (!options.exifThumbnail.isEmpty() || !options.exifDateTime.isEmpty())
+        exif = makeExifPayload(options.orientation, options.exifThumbnail, options.exifBigEndian,
+                               options.exifDateTime);
     else if (options.orientation != 0)
         exif = makeExifOrientationPayload(options.orientation, options.exifBigEndian);
 

@@ -27,6 +27,9 @@ struct EncodeOptions {
     // When not empty, the Exif segment also carries this JPEG as its thumbnail (IFD1), as
     // cameras write it; with orientation 0 it then has no orientation tag.
     QByteArray exifThumbnail;
+    // When not empty ("2003:09:20 14:05:00"), the Exif segment also records it as the time
+    // the picture was taken (DateTimeOriginal).
+    QByteArray exifDateTime;
     // Colour model of the stored data; ignored when grayscale is set. The picture is
     // converted from RGB to CMYK with full black generation.
     CmykStorage cmyk = CmykStorage::None;

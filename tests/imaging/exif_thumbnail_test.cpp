@@ -2,9 +2,13 @@
 
 #include "imaging/exif.h"
 #include "imaging/jpeg_encoder.h"
+#include "imaging/synthetic.h"
 #include "imaging/thumbnail.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <exiv2/exiv2.hpp>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +133,30 @@ TEST(ExifThumbnail, DamagedSegmentsNeverReadOutOfRange) {
                                std::size_t(payload.size() - 1))
                   .thumbOffset,
               0);
+}
+
+// The date a camera records sits in its own directory; our reader still finds the orientation
+// and the thumbnail behind it, and Exiv2, as other photo tools, reads the date.
+TEST(ExifDate, WrittenAsCamerasDoAndReadByOthers) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/IMG_0001.JPG";
+    const QImage image = makePhotoLikeImage(400, 300, 3);
+    EncodeOptions thumb;
+    QString error;
+    EncodeOptions options;
+    options.orientation = 6;
+    options.exifThumbnail = encodeJpeg(image.scaled(160, 120), thumb, &error);
+    options.exifDateTime = "2003:09:20 14:05:00";
+    ASSERT_TRUE(writeJpegFile(path, image, options, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const JpegHead head = readJpegHead(f.readAll());
+    EXPECT_EQ(head.orientation, 6);
+    EXPECT_FALSE(head.thumbnail.isEmpty());
+
+    auto picture = Exiv2::ImageFactory::open(path.toStdString());
+    picture->readMetadata();
+    const auto it = picture->exifData().findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    ASSERT_NE(it, picture->exifData().end());
+    EXPECT_EQ(it->toString(), "2003:09:20 14:05:00");
 }

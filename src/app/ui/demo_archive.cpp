@@ -1,86 +1,210 @@
 #include "app/ui/demo_archive.h"
 
+#include "catalogue/overview_list.h"
+#include "catalogue/preview_file.h"
+#include "catalogue/regstring.h"
 #include "imaging/jpeg_encoder.h"
 #include "imaging/synthetic.h"
 #include "platform/drive_map.h"
+#include "platform/safe_write.h"
 #include "platform/text_file.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QtConcurrent>
 #include <iostream>
 
 namespace zv {
 
 namespace {
 
+// Written last: an archive with this mark is complete and is not made again.
+const char* const kMark = ".zentrovia-demo";
+const QByteArray kVersion = "2";
+
+struct Folder {
+    const char* dir;  // below bilder/
+    const char* stem; // camera name stem
+    int first;        // first number
+    int count;
+    int year;
+    int month; // 1..12
+    int firstDay;
+    QStringList keys; // cycled through
+};
+
+// The three folders: a holiday, a city, the family; 40 pictures in all.
+const QList<Folder>& folders() {
+    static const QList<Folder> list{
+        {"Urlaub 2003", "IMG_", 101, 16, 2003, 9, 14, {":see:", ":berg:wandern:", ":see:berg:"}},
+        {"Stadt 2004", "DSC_", 2001, 12, 2004, 5, 1, {":stadt:", ":stadt:nacht:", ":markt:"}},
+        {"Familie",
+         "IMG_",
+         301,
+         12,
+         2005,
+         12,
+         10,
+         {":familie:", ":familie:geburtstag:", ":garten:"}},
+    };
+    return list;
+}
+
+struct Shot {
+    QString host;     // where the file goes
+    QString fileName; // as the camera named it
+    QString keys;
+    int level = 0;
+    QString date; // catalogue form, 2003sep14
+    QByteArray exifDate;
+    int orientation = 1;
+    bool thumbnail = true;
+    quint32 seed = 0;
+};
+
+QList<Shot> shots(const QDir& root) {
+    QList<Shot> list;
+    quint32 seed = 1;
+    for (const Folder& f : folders()) {
+        for (int i = 0; i < f.count; ++i, ++seed) {
+            Shot s;
+            s.fileName = QStringLiteral("%1%2.JPG")
+                             .arg(QLatin1String(f.stem))
+                             .arg(f.first + i, 4, 10, QLatin1Char('0'));
+            s.host =
+                root.filePath(QStringLiteral("bilder/%1/%2").arg(QLatin1String(f.dir), s.fileName));
+            s.keys = f.keys[i % f.keys.size()];
+            s.level = 1 + int(seed * 7 % 5);
+            const int day = std::min(28, f.firstDay + i / 2);
+            s.date = QStringLiteral("%1%2%3")
+                         .arg(f.year)
+                         .arg(monthNames().at(f.month - 1))
+                         .arg(day, 2, 10, QLatin1Char('0'));
+            s.exifDate = QStringLiteral("%1:%2:%3 %4:%5:00")
+                             .arg(f.year)
+                             .arg(f.month, 2, 10, QLatin1Char('0'))
+                             .arg(day, 2, 10, QLatin1Char('0'))
+                             .arg(9 + i % 10, 2, 10, QLatin1Char('0'))
+                             .arg(i * 7 % 60, 2, 10, QLatin1Char('0'))
+                             .toLatin1();
+            // Some held upright: the camera keeps its landscape frame and records the turn.
+            s.orientation = seed % 6 == 0 ? 6 : seed % 11 == 0 ? 8 : 1;
+            s.thumbnail = seed % 9 != 0; // a few from cameras that store no thumbnail
+            s.seed = seed;
+            list << s;
+        }
+    }
+    return list;
+}
+
+bool writePicture(const Shot& s, QString* error) {
+    const QImage image = imaging::makePhotoLikeImage(1280, 960, s.seed);
+    imaging::EncodeOptions options;
+    options.quality = 85;
+    options.orientation = s.orientation;
+    options.exifDateTime = s.exifDate;
+    if (s.thumbnail) {
+        imaging::EncodeOptions thumb;
+        thumb.quality = 80;
+        options.exifThumbnail = imaging::encodeJpeg(
+            image.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), thumb, error);
+        if (options.exifThumbnail.isEmpty())
+            return false;
+    }
+    return imaging::writeJpegFile(s.host, image, options, error);
+}
+
 bool writeText(const QString& hostPath, const QStringList& lines) {
-    if (QFile::exists(hostPath))
-        return true;
-    QFile f(hostPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(text::encode(text::joinLines(lines))) >= 0;
+    return io::replaceFile(hostPath, text::encode(text::joinLines(lines))) == 0;
+}
+
+QString logical(const DriveMap& drives, const QString& host) {
+    return drives.toLogical(host).toLower();
 }
 
 } // namespace
 
 bool makeDemoArchive(const QString& hostDir) {
     const QDir root(QDir(hostDir).absolutePath());
-    for (const char* sub : {"admin/frg", "admin/fky", "admin/frglist", "bilder/urlaub"})
-        if (!root.mkpath(QLatin1String(sub))) {
-            std::cerr << "cannot create " << root.filePath(QLatin1String(sub)).toStdString()
-                      << std::endl;
+    QFile mark(root.filePath(QLatin1String(kMark)));
+    if (mark.open(QIODevice::ReadOnly) && mark.readAll().trimmed() == kVersion)
+        return true;
+    mark.close();
+    QStringList dirs{"admin/frg", "admin/fky", "admin/frglist"};
+    for (const Folder& f : folders())
+        dirs << QStringLiteral("bilder/") + QLatin1String(f.dir);
+    for (const QString& sub : dirs)
+        if (!root.mkpath(sub)) {
+            std::cerr << "cannot create " << root.filePath(sub).toStdString() << std::endl;
             return false;
         }
-    const DriveMap drives;
-    const QString logicalPictures =
-        drives.toLogical(root.filePath(QStringLiteral("bilder/urlaub"))).toLower();
-    struct Picture {
-        const char* name;
-        const char* keys;
-        const char* level;
-        const char* date;
-        QColor colour;
-        int w, h;
-    };
-    const Picture pictures[] = {
-        {"img_0001.jpg", ":see:berg:", "3", "2003sep20", QColor(40, 110, 200), 1600, 1200},
-        {"img_0002.jpg", ":berg:", "2", "2003sep21", QColor(60, 150, 60), 1600, 1200},
-        {"img_0003.jpg", ":see:", "1", "2003sep22", QColor(200, 120, 40), 1200, 1600},
-        {"img_0004.jpg", ":stadt:", "4", "2004jan05", QColor(150, 60, 160), 1600, 1200},
-        {"img_0005.jpg", "", "", "20040000", QColor(90, 90, 90), 1400, 1400},
-        {"img_0006.jpg", ":see:stadt:", "5", "2005may01", QColor(30, 160, 170), 1600, 1200}};
-    QStringList frg{QStringLiteral("#name Urlaub (Demo)")};
-    int n = 0;
-    for (const Picture& p : pictures) {
-        const QString host =
-            root.filePath(QStringLiteral("bilder/urlaub/") + QLatin1String(p.name));
-        if (!QFile::exists(host)) {
-            const QImage image =
-                imaging::makeLabelledImage(p.w, p.h, QStringLiteral("Demo %1").arg(++n), p.colour);
-            QString error;
-            if (!imaging::writeJpegFile(host, image, imaging::EncodeOptions{}, &error)) {
-                std::cerr << error.toStdString() << std::endl;
-                return false;
-            }
+
+    const QList<Shot> all = shots(root);
+    // Encoding is the slow part: on every core.
+    const QList<QString> errors = QtConcurrent::blockingMapped(all, [](const Shot& s) {
+        QString error;
+        return writePicture(s, &error) ? QString() : s.host + QStringLiteral(": ") + error;
+    });
+    for (const QString& e : errors)
+        if (!e.isEmpty()) {
+            std::cerr << e.toStdString() << std::endl;
+            return false;
         }
-        frg << QStringLiteral("path=%1\\%2,keys=%3,lev=%4,date=%5")
-                   .arg(logicalPictures, QLatin1String(p.name), QLatin1String(p.keys),
-                        QLatin1String(p.level), QLatin1String(p.date));
+
+    const DriveMap drives;
+    const QString logicalRoot = logical(drives, root.absolutePath());
+    const QString bilder = logicalRoot + QStringLiteral("\\bilder");
+    auto line = [&](const Shot& s, bool viaAlias) {
+        QString path = logical(drives, s.host);
+        if (viaAlias)
+            path = QStringLiteral("%fotos%") + path.mid(bilder.size());
+        return QStringLiteral("path=%1,keys=%2,lev=%3,date=%4")
+            .arg(path, s.keys)
+            .arg(s.level)
+            .arg(s.date);
+    };
+    QStringList urlaub;
+    QStringList stadt;
+    QStringList beste;
+    for (int i = 0; i < all.size(); ++i) {
+        const Shot& s = all[i];
+        if (i < 16)
+            urlaub << line(s, false);
+        else if (i < 28)
+            stadt << line(s, true); // this preview survives moving the picture tree
+        if (s.level >= 4)
+            beste << line(s, false);
     }
-    frg << QString();
-    const QString logicalRoot = drives.toLogical(root.absolutePath()).toLower();
-    const QStringList ini = {QStringLiteral("[common]"),
-                             QStringLiteral("anzprev=5"),
-                             QStringLiteral("[frg]"),
-                             QStringLiteral("admin=%1\\admin\\").arg(logicalRoot),
-                             QStringLiteral("regfile=.\\admin\\frg\\urlaub.frg"),
-                             QStringLiteral("[pic]"),
-                             QStringLiteral("pictree=%1\\bilder").arg(logicalRoot),
-                             QStringLiteral("picdir=%1\\bilder\\urlaub").arg(logicalRoot)};
-    return writeText(root.filePath(QStringLiteral("admin/frg/urlaub.frg")), frg) &&
-           writeText(root.filePath(QStringLiteral("zentro.ini")), ini);
+    const QString frg = root.filePath(QStringLiteral("admin/frg/"));
+    const QStringList previews{frg + "urlaub.frg", frg + "stadt.frg", frg + "beste.frg"};
+    const QStringList names{"Urlaub 2003", "Stadt 2004 (über Alias)", "Die besten"};
+    const QList<QStringList> contents{urlaub, stadt, beste};
+    QStringList overview;
+    int longest = 0;
+    for (const QString& p : previews)
+        longest = std::max(longest, int(logical(drives, p).size()));
+    for (int i = 0; i < previews.size(); ++i) {
+        if (!writeText(previews[i], composePreviewLines(names[i], contents[i])))
+            return false;
+        overview << overviewEntry(logical(drives, previews[i]), longest,
+                                  QStringLiteral("#name ") + names[i]);
+    }
+    const QStringList keys{"see",   "berg",    "wandern",    "stadt",  "nacht",
+                           "markt", "familie", "geburtstag", "garten", "urlaub"};
+    const QStringList ini{QStringLiteral("[common]"),
+                          QStringLiteral("anzprev=5"),
+                          QStringLiteral("[frg]"),
+                          QStringLiteral("admin=%1\\admin\\").arg(logicalRoot),
+                          QStringLiteral("regfile=.\\admin\\frg\\urlaub.frg"),
+                          QStringLiteral("[pic]"),
+                          QStringLiteral("alias=:dev:fotos:"),
+                          QStringLiteral("fotos=%1").arg(bilder),
+                          QStringLiteral("pictree=%1").arg(bilder),
+                          QStringLiteral("picdir=%1\\urlaub 2003").arg(bilder)};
+    return writeText(root.filePath(QStringLiteral("admin/fky/zentro.fky")), keys) &&
+           writeText(root.filePath(QStringLiteral("admin/frglist/frglist.txt")), overview) &&
+           writeText(root.filePath(QStringLiteral("zentro.ini")), ini) &&
+           io::replaceFile(root.filePath(QLatin1String(kMark)), kVersion + '\n') == 0;
 }
 
 } // namespace zv
