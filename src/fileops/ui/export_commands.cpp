@@ -68,9 +68,11 @@ std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QStri
     }
     const QString dir = exportDirOf(p, name);
     const auto copies = exportplan::copies(sources, dir, *numbering);
+    // A picture that is not there stays in the job: its copy fails and is reported, so the
+    // export never tells of copies it did not make. Only a line without a picture is left out.
     QList<exportplan::Copy> usable;
     for (const exportplan::Copy& c : copies)
-        if (!lpath::fileName(c.source).isEmpty() && p.fs.fileExists(c.source))
+        if (!lpath::fileName(c.source).isEmpty())
             usable << c;
     const QString batch = batchPathOf(p, name);
     if (const int rc = text::writeLines(p.fs, batch, exportplan::batchLines(dir, copies))) {
