@@ -145,7 +145,7 @@ void TFoto::auxTick() {
     // event loop still runs between them); otherwise the normal 5 ms rhythm.
     if (!program_.scripted && auxTimer_.isActive())
         auxTimer_.setInterval((loadingReady(program_) && buildPending(program_)) ||
-                                      overviewBuildRunning(program_)
+                                      overviewBuildRunning(program_) || renameRunning()
                                   ? 0
                                   : 5);
 }
@@ -285,14 +285,18 @@ void TFoto::colourIndicatorLabels() {
 
 bool TFoto::hasPendingWork() const {
     return aux_.editPending() || buildPending(program_) || state_.initPending ||
-           fileBoxReleases_ > 0 || overviewBuildRunning(program_) ||
-           (state_.renameVisible && program_.fotren().run().running) ||
+           fileBoxReleases_ > 0 || overviewBuildRunning(program_) || renameRunning() ||
            program_.exportJob.running();
 }
 
 void TFoto::overviewBuildStep() {
     if (overviewBuildRunning(program_))
         CreateFRGList(program_);
+}
+
+bool TFoto::renameRunning() const {
+    // A series rename of thousands of pictures should take seconds, not an aux cycle each.
+    return state_.renameVisible && program_.fotren().run().running;
 }
 
 void TFoto::renameStep() {

@@ -120,6 +120,7 @@ public:
     void followMainWindowState() override;
     void colourStopLabel() override;
     void renameStep() override;
+    bool renameRunning() const;
     void colourIndicatorLabels() override;
     bool hasPendingWork() const override;
     bool fileBoxClickPending() const override { return fileBoxReleases_ > 0; }
