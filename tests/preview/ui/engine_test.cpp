@@ -1,3 +1,4 @@
+#include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/ui/preview_engine.h"
 #include "support/program_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 
 using namespace zv;
 
@@ -161,4 +163,50 @@ TEST_F(EngineOnItsOwnTimers, BuildsTheWholeGridFromThePool) {
         EXPECT_EQ(pics.thumb(k).regString, pics.shownAt(k - 1));
     }
     EXPECT_TRUE(transcript().contains("Vorschau 1 erzeugt: 30 Foto(s)"));
+}
+
+// Each step asks the pool only for the candidates that came into its window; when the list
+// changes under those requests, the new candidates must be asked for, not decoded on the spot
+// or left to wait for thumbnails of pictures no longer in the list.
+TEST_F(EngineOnItsOwnTimers, AListChangedUnderTheRequestsIsRequestedAgain) {
+    start(false);
+    QDir().mkpath(host("p"));
+    for (int i = 0; i < 40; ++i) {
+        QString error;
+        const QImage image = imaging::makePhotoLikeImage(1024, 768, i);
+        ASSERT_TRUE(imaging::writeJpegFile(host(QString("p/%1.jpg").arg(i)), image, {}, &error));
+    }
+    Program& p = *program;
+    AppState& st = p.state;
+    st.curPrev = 1;
+    st.slot(1).inUse = true;
+    st.showPreview(1) = true;
+    st.seriesStarted = true;
+    PictureList& pics = p.pics(1);
+    for (int i = 0; i < 40; ++i)
+        pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);
+    pics.previewName = "Pool";
+    pics.pending = pics.seriesPos = pics.seriesEnd = pics.buildMode = 1;
+    loadingPhase(p);
+    const int cursor = pics.cursor;
+    ASSERT_LT(cursor, 30);
+    // The rest of the list turns round, as when another preview file takes its place.
+    std::reverse(pics.source.begin() + cursor, pics.source.end());
+    loadingPhase(p);
+    ThumbLoader& loader = p.simg(1).loader();
+    const int s = p.simg(1).thumbSize();
+    for (int i = pics.cursor; i < pics.source.size(); ++i) {
+        const QString path = regstringValue("path=", pics.source[i]);
+        EXPECT_NE(loader.state(i, path, s), ThumbLoader::State::Unknown) << "candidate " << i;
+    }
+    // Built to the end, every thumbnail shows its own picture's line.
+    desktop.queueButton(Button::Ok);
+    p.foto().startAux();
+    QElapsedTimer t;
+    t.start();
+    while (buildPending(p) && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(pics.acceptedCount, 40);
+    for (int k = 1; k <= 40; ++k)
+        EXPECT_EQ(pics.thumb(k).regString, pics.shownAt(k - 1));
 }
