@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -65,6 +66,29 @@ void FileSystem::changedEntryIn(const QString& hostPath) {
     dirCache_->invalidate(QFileInfo(hostPath).absolutePath());
 }
 
+std::optional<QString> FileSystem::resolveLastComponent(const QString& root,
+                                                        const QStringList& comps) const {
+    const auto special = [](const QString& c) {
+        return c == QLatin1String(".") || c == QLatin1String("..");
+    };
+    if (comps.isEmpty() || std::any_of(comps.begin(), comps.end(), special))
+        return std::nullopt;
+    QString dir = root;
+    for (qsizetype i = 0; i + 1 < comps.size(); ++i)
+        dir = hostJoin(dir, comps[i]);
+    const QString direct = hostJoin(dir, comps.last());
+    if (QFileInfo::exists(direct))
+        return direct;
+    // Found in the listing: the directory exists as written, so every component before the
+    // last one resolves to itself.
+    const QString name = dirCache_->find(dir, comps.last());
+    if (!name.isEmpty())
+        return hostJoin(dir, name);
+    if (comps.size() == 1 || QFileInfo::exists(dir))
+        return direct;
+    return std::nullopt;
+}
+
 QString FileSystem::toHost(const QString& logical) const {
     const QString abs = absolute(logical);
     if (!lpath::isAbsolute(abs))
@@ -72,9 +96,16 @@ QString FileSystem::toHost(const QString& logical) const {
     const auto root = drives_.hostRoot(abs[0]);
     if (!root)
         return QString();
+    const QStringList comps = lpath::components(abs);
+    // Most paths name their directory letter for letter and differ from the disk in the last
+    // component at most (a camera's IMG_0001.JPG catalogued as img_0001.jpg): a look at the
+    // whole path, or one into the directory's listing, answers them for the same result
+    // as the walk below, which asks about every component on its way.
+    if (auto quick = resolveLastComponent(*root, comps))
+        return *quick;
     QString host = *root;
     bool resolving = true;
-    for (const QString& comp : lpath::components(abs)) {
+    for (const QString& comp : comps) {
         if (comp == QLatin1String("."))
             continue;
         if (comp == QLatin1String("..")) {
