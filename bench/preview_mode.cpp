@@ -45,6 +45,7 @@ struct Figures {
     double seconds = 0;
     double startupMs = 0;
     double maxStallMs = 0;
+    double maxBusyMs = 0;
     // CPU seconds spent during the build by the GUI thread and by the whole process: when
     // the GUI thread's share comes near `seconds`, it bounds the build, not the workers.
     double guiCpu = 0;
@@ -111,6 +112,7 @@ Figures buildOnce(const DriveMap& drives, const QString& start, const QString& f
         std::cout << line.toStdString() << std::endl;
     figures.pictures = shownPictures(program);
     figures.maxStallMs = stalls.maxStallMs();
+    figures.maxBusyMs = stalls.maxBusyMs();
     figures.ok = desktop.failures().isEmpty();
     return figures;
 }
@@ -144,12 +146,12 @@ int runPreview(const QString& startDir, const QString& frgFile) {
 
     std::cout << "cold ";
     print(cold);
-    std::cout << " startup_ms=" << cold.startupMs << " gui_cpu_s=" << cold.guiCpu
-              << " cpu_s=" << cold.processCpu << std::endl;
+    std::cout << " max_busy_ms=" << cold.maxBusyMs << " startup_ms=" << cold.startupMs
+              << " gui_cpu_s=" << cold.guiCpu << " cpu_s=" << cold.processCpu << std::endl;
     std::cout << "warm ";
     print(warm);
-    std::cout << " startup_ms=" << warm.startupMs << " gui_cpu_s=" << warm.guiCpu
-              << " cpu_s=" << warm.processCpu << std::endl;
+    std::cout << " max_busy_ms=" << warm.maxBusyMs << " startup_ms=" << warm.startupMs
+              << " gui_cpu_s=" << warm.guiCpu << " cpu_s=" << warm.processCpu << std::endl;
     // The last line keeps its form: the build with nothing cached.
     print(cold);
     std::cout << " peak_rss_mb=" << peakRssMb() << std::endl;
