@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv {
@@ -20,6 +22,12 @@ namespace {
 
 int lastErrno(int fallback = EIO) {
     return errno != 0 ? errno : fallback;
+}
+
+// Whether a host path names anything (following symbolic links), as QFileInfo::exists
+// answers it, without setting up a file info.
+bool hostExists(const QString& path) {
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 QString hostJoin(const QString& dir, const QString& name) {
@@ -56,7 +64,7 @@ QString FileSystem::absolute(const QString& logical) const {
 
 QString FileSystem::resolveExisting(const QString& host, const QString& component) const {
     const QString direct = hostJoin(host, component);
-    if (QFileInfo::exists(direct))
+    if (hostExists(direct))
         return direct;
     const QString name = dirCache_->find(host, component);
     return name.isEmpty() ? QString() : hostJoin(host, name);
@@ -73,18 +81,28 @@ std::optional<QString> FileSystem::resolveLastComponent(const QString& root,
     };
     if (comps.isEmpty() || std::any_of(comps.begin(), comps.end(), special))
         return std::nullopt;
-    QString dir = root;
-    for (qsizetype i = 0; i + 1 < comps.size(); ++i)
-        dir = hostJoin(dir, comps[i]);
-    const QString direct = hostJoin(dir, comps.last());
-    if (QFileInfo::exists(direct))
+    // Built in one string: a build asks this several times per picture.
+    QString direct = root;
+    direct.reserve(root.size() +
+                   std::accumulate(comps.begin(), comps.end(), qsizetype(0),
+                                   [](qsizetype n, const QString& c) { return n + c.size() + 1; }));
+    qsizetype dirSize = 0;
+    for (const QString& comp : comps) {
+        if (!direct.endsWith(QLatin1Char('/')))
+            direct += QLatin1Char('/');
+        dirSize = direct.size();
+        direct += comp;
+    }
+    if (hostExists(direct))
         return direct;
+    // The directory as hostJoin would name it: without the separator, unless it is the root.
+    const QString dir = dirSize > root.size() ? direct.left(dirSize - 1) : root;
     // Found in the listing: the directory exists as written, so every component before the
     // last one resolves to itself.
     const QString name = dirCache_->find(dir, comps.last());
     if (!name.isEmpty())
         return hostJoin(dir, name);
-    if (comps.size() == 1 || QFileInfo::exists(dir))
+    if (comps.size() == 1 || hostExists(dir))
         return direct;
     return std::nullopt;
 }
@@ -132,8 +150,8 @@ bool FileSystem::fileExists(const QString& logical) const {
     const QString host = toHost(logical);
     if (host.isEmpty())
         return false;
-    const QFileInfo fi(host);
-    return fi.exists() && !fi.isDir();
+    struct stat st {};
+    return ::stat(QFile::encodeName(host).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool FileSystem::dirExists(const QString& logical) const {
