@@ -6,6 +6,8 @@
 #include "preview_mode.h"
 #include "thumbs_mode.h"
 
+#include "app/ui/zapplication.h"
+
 #include <QApplication>
 #include <QRegularExpression>
 
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     // Every mode runs offscreen unless a platform was chosen explicitly.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application class, so that events take the path they take there.
+    zv::ZApplication app(argc, argv);
     return zv::bench::runMode(QApplication::arguments().mid(1));
 }

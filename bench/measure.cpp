@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <ctime>
 
 namespace zv::bench {
 
@@ -26,6 +27,13 @@ double statusFieldMb(const char* key) {
         return ok ? double(kb) / 1024.0 : -1.0;
     }
     return -1.0;
+}
+
+// CPU time of the calling thread.
+qint64 threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 } // namespace
@@ -60,6 +68,8 @@ StallMeter::StallMeter(int intervalMs)
 
 void StallMeter::start() {
     maxStallNs_ = 0;
+    maxBusyNs_ = 0;
+    lastCpuNs_ = threadCpuNs();
     ticks_ = 0;
     clock_.start();
     lastNs_ = 0;
@@ -86,6 +96,9 @@ void StallMeter::tick() {
 void StallMeter::account(qint64 nowNs) {
     const qint64 stall = nowNs - lastNs_ - intervalNs_;
     maxStallNs_ = std::max(maxStallNs_, stall);
+    const qint64 cpu = threadCpuNs();
+    maxBusyNs_ = std::max(maxBusyNs_, cpu - lastCpuNs_);
+    lastCpuNs_ = cpu;
     lastNs_ = nowNs;
 }
 

@@ -43,6 +43,10 @@ public:
 
     // Longest stall in ms since start(), 0 before any.
     double maxStallMs() const { return double(maxStallNs_) / 1e6; }
+    // The most CPU time the thread spent within one stall, in ms. On a machine busier than its
+    // cores a stall also holds time the thread waited to be scheduled; this part is the
+    // program's own.
+    double maxBusyMs() const { return double(maxBusyNs_) / 1e6; }
     // Timeouts seen since start(); 0 means the event loop never ran.
     qint64 ticks() const { return ticks_; }
 
@@ -55,6 +59,8 @@ private:
     qint64 intervalNs_ = 0;
     qint64 lastNs_ = 0;
     qint64 maxStallNs_ = 0;
+    qint64 lastCpuNs_ = 0;
+    qint64 maxBusyNs_ = 0;
     qint64 ticks_ = 0;
     bool running_ = false;
 };

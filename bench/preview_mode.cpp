@@ -15,11 +15,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <ctime>
 #include <iostream>
+#include <sys/resource.h>
 
 namespace zv::bench {
 
 namespace {
+
+// CPU time in seconds of the calling thread, and of the whole process.
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 int shownPictures(Program& p) {
     return p.pics(1).acceptedCount;
@@ -30,6 +45,11 @@ struct Figures {
     double seconds = 0;
     double startupMs = 0;
     double maxStallMs = 0;
+    double maxBusyMs = 0;
+    // CPU seconds spent during the build by the GUI thread and by the whole process: when
+    // the GUI thread's share comes near `seconds`, it bounds the build, not the workers.
+    double guiCpu = 0;
+    double processCpu = 0;
     bool ok = false;
 
     double perPictureMs() const { return pictures > 0 ? seconds * 1000.0 / pictures : 0.0; }
@@ -69,12 +89,16 @@ Figures buildOnce(const DriveMap& drives, const QString& start, const QString& f
                 prevlabMouseUp(program, 1, Qt::LeftButton);
                 clock.start();
                 stalls.start();
+                figures.guiCpu = threadCpuSeconds();
+                figures.processCpu = processCpuSeconds();
                 prevfunClick(program, QStringLiteral("prevfun2"));
             });
             return;
         }
         if (!buildPending(program)) {
             figures.seconds = clock.nsecsElapsed() / 1e9;
+            figures.guiCpu = threadCpuSeconds() - figures.guiCpu;
+            figures.processCpu = processCpuSeconds() - figures.processCpu;
             stalls.stop();
             loop.quit();
         }
@@ -88,6 +112,7 @@ Figures buildOnce(const DriveMap& drives, const QString& start, const QString& f
         std::cout << line.toStdString() << std::endl;
     figures.pictures = shownPictures(program);
     figures.maxStallMs = stalls.maxStallMs();
+    figures.maxBusyMs = stalls.maxBusyMs();
     figures.ok = desktop.failures().isEmpty();
     return figures;
 }
@@ -121,10 +146,12 @@ int runPreview(const QString& startDir, const QString& frgFile) {
 
     std::cout << "cold ";
     print(cold);
-    std::cout << " startup_ms=" << cold.startupMs << std::endl;
+    std::cout << " max_busy_ms=" << cold.maxBusyMs << " startup_ms=" << cold.startupMs
+              << " gui_cpu_s=" << cold.guiCpu << " cpu_s=" << cold.processCpu << std::endl;
     std::cout << "warm ";
     print(warm);
-    std::cout << " startup_ms=" << warm.startupMs << std::endl;
+    std::cout << " max_busy_ms=" << warm.maxBusyMs << " startup_ms=" << warm.startupMs
+              << " gui_cpu_s=" << warm.guiCpu << " cpu_s=" << warm.processCpu << std::endl;
     // The last line keeps its form: the build with nothing cached.
     print(cold);
     std::cout << " peak_rss_mb=" << peakRssMb() << std::endl;

@@ -66,13 +66,15 @@ PreviewDocument PreviewDocument::parse(const QByteArray& bytes) {
     doc.bom_ = doc.utf8_ && bytes.startsWith(kBom);
     const QString text = text::decode(bytes);
     const qsizetype n = text.size();
-    QString current;
-    bool pending = false;
-    auto add = [&](const QString& eol) {
+    const QString lf = QStringLiteral("\n");
+    const QString cr = QStringLiteral("\r");
+    // Lines are cut out of the text whole: a preview file holds ten thousand of them.
+    qsizetype start = 0;
+    auto add = [&](qsizetype end, const QString& eol) {
         Line l;
-        l.raw = current;
+        l.raw = text.mid(start, end - start);
         l.eol = eol;
-        l.text = unindented(current);
+        l.text = unindented(l.raw);
         switch (classifyPreviewLine(l.text)) {
         case PreviewLineKind::Name:
             l.kind = Kind::Name;
@@ -85,27 +87,22 @@ PreviewDocument PreviewDocument::parse(const QByteArray& bytes) {
             break;
         }
         doc.lines_.append(l);
-        current.clear();
-        pending = false;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\n')) {
-            add(QStringLiteral("\n"));
+            add(i, lf);
+            start = i + 1;
         } else if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
+            const bool crlf = i + 1 < n && text[i + 1] == QLatin1Char('\n');
+            add(i, crlf ? kCrLf : cr);
+            if (crlf)
                 ++i;
-                add(kCrLf);
-            } else {
-                add(QStringLiteral("\r"));
-            }
-        } else {
-            current += c;
-            pending = true;
+            start = i + 1;
         }
     }
-    if (pending)
-        add(QString());
+    if (start < n)
+        add(n, QString());
     return doc;
 }
 

@@ -24,7 +24,10 @@ void readPreviewLines(const QStringList& fileLines, const QString& filePath, QSt
         return;
     name = filePath;
     // A set keeps the duplicate check cheap for catalogues of many thousand lines.
-    QSet<QString> known(sourceList.cbegin(), sourceList.cend());
+    QSet<QString> known;
+    known.reserve(sourceList.size() + fileLines.size());
+    for (const QString& line : sourceList)
+        known.insert(line);
     for (const QString& raw : fileLines) {
         const QString line = unindented(raw);
         switch (classifyPreviewLine(line)) {

@@ -39,7 +39,12 @@ bool makePrivateDir(const QString& dir) {
 // read from the decoded image: QImageReader mangles keys that contain "::".)
 std::optional<QImage> readValid(const QString& path, const QString& uri, qint64 mtimeSecs,
                                 qint64 fileSize) {
-    QImageReader reader(path, "png");
+    // Most lookups miss (pictures with a camera thumbnail never get an entry): opening the
+    // file first makes a miss one failed open instead of a reader's set-up.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&file, "png");
     QImage image = reader.read();
     if (image.isNull() || image.text(kUri) != uri)
         return std::nullopt;

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,12 @@ namespace {
 
 int lastErrno(int fallback = EIO) {
     return errno != 0 ? errno : fallback;
+}
+
+// Whether a host path names anything (following symbolic links), as QFileInfo::exists
+// answers it, without setting up a file info.
+bool hostExists(const QString& path) {
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 QString hostJoin(const QString& dir, const QString& name) {
@@ -57,7 +65,7 @@ QString FileSystem::absolute(const QString& logical) const {
 
 QString FileSystem::resolveExisting(const QString& host, const QString& component) const {
     const QString direct = hostJoin(host, component);
-    if (QFileInfo::exists(direct))
+    if (hostExists(direct))
         return direct;
     const QString name = dirCache_->find(host, component);
     return name.isEmpty() ? QString() : hostJoin(host, name);
@@ -67,6 +75,39 @@ void FileSystem::changedEntryIn(const QString& hostPath) {
     dirCache_->invalidate(QFileInfo(hostPath).absolutePath());
 }
 
+std::optional<QString> FileSystem::resolveLastComponent(const QString& root,
+                                                        const QStringList& comps) const {
+    const auto special = [](const QString& c) {
+        return c == QLatin1String(".") || c == QLatin1String("..");
+    };
+    if (comps.isEmpty() || std::any_of(comps.begin(), comps.end(), special))
+        return std::nullopt;
+    // Built in one string: a build asks this several times per picture.
+    QString direct = root;
+    direct.reserve(root.size() +
+                   std::accumulate(comps.begin(), comps.end(), qsizetype(0),
+                                   [](qsizetype n, const QString& c) { return n + c.size() + 1; }));
+    qsizetype dirSize = 0;
+    for (const QString& comp : comps) {
+        if (!direct.endsWith(QLatin1Char('/')))
+            direct += QLatin1Char('/');
+        dirSize = direct.size();
+        direct += comp;
+    }
+    if (hostExists(direct))
+        return direct;
+    // The directory as hostJoin would name it: without the separator, unless it is the root.
+    const QString dir = dirSize > root.size() ? direct.left(dirSize - 1) : root;
+    // Found in the listing: the directory exists as written, so every component before the
+    // last one resolves to itself.
+    const QString name = dirCache_->find(dir, comps.last());
+    if (!name.isEmpty())
+        return hostJoin(dir, name);
+    if (comps.size() == 1 || hostExists(dir))
+        return direct;
+    return std::nullopt;
+}
+
 QString FileSystem::toHost(const QString& logical) const {
     const QString abs = absolute(logical);
     if (!lpath::isAbsolute(abs))
@@ -74,9 +115,16 @@ QString FileSystem::toHost(const QString& logical) const {
     const auto root = drives_.hostRoot(abs[0]);
     if (!root)
         return QString();
+    const QStringList comps = lpath::components(abs);
+    // Most paths name their directory letter for letter and differ from the disk in the last
+    // component at most (a camera's IMG_0001.JPG catalogued as img_0001.jpg): a look at the
+    // whole path, or one into the directory's listing, answers them for the same result
+    // as the walk below, which asks about every component on its way.
+    if (auto quick = resolveLastComponent(*root, comps))
+        return *quick;
     QString host = *root;
     bool resolving = true;
-    for (const QString& comp : lpath::components(abs)) {
+    for (const QString& comp : comps) {
         if (comp == QLatin1String("."))
             continue;
         if (comp == QLatin1String("..")) {
@@ -103,8 +151,8 @@ bool FileSystem::fileExists(const QString& logical) const {
     const QString host = toHost(logical);
     if (host.isEmpty())
         return false;
-    const QFileInfo fi(host);
-    return fi.exists() && !fi.isDir();
+    struct stat st {};
+    return ::stat(QFile::encodeName(host).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool FileSystem::dirExists(const QString& logical) const {

@@ -87,6 +87,10 @@ public:
 
 private:
     QString resolveExisting(const QString& host, const QString& component) const;
+    // toHost for a path whose directory exists as written (no "." or ".." in it); nothing
+    // when the component walk is needed.
+    std::optional<QString> resolveLastComponent(const QString& root,
+                                                const QStringList& comps) const;
     void changedEntryIn(const QString& hostPath);
 
     const DriveMap& drives_;

@@ -207,6 +207,7 @@ void ThumbLoader::dropBefore(int index) {
 }
 
 void ThumbLoader::clear() {
+    requestedUpTo_ = 0;
     QMutexLocker lock(&mutex_);
     for (auto& e : entries_)
         e.cancel->store(true);

@@ -44,6 +44,10 @@ public:
     std::optional<Result> take(int index, const QString& logicalPath, int S);
     // Drops every request for candidates before `index` (they are no longer needed).
     void dropBefore(int index);
+    // The end of the candidates already requested ahead of a cursor, so that each step asks
+    // only for the new ones instead of the whole window again; clear() resets it to 0.
+    int requestedUpTo() const { return requestedUpTo_; }
+    void setRequestedUpTo(int end) { requestedUpTo_ = end; }
     // Cancels everything; results still being decoded are thrown away.
     void clear();
     int pendingCount() const;
@@ -76,6 +80,7 @@ private:
     QHash<int, Entry> entries_;
     quint64 generation_ = 0;
     int pending_ = 0;
+    int requestedUpTo_ = 0; // GUI thread only
 };
 
 } // namespace zv

@@ -45,6 +45,27 @@ TEST_F(Drives, LogicalPathsFindHostNamesWithoutRegardToCase) {
     EXPECT_FALSE(fs.fileExists("q:\\x"));
 }
 
+// Lookups take a short cut when the directory is named as on disk; the answers must be the
+// ones the walk through every component gives.
+TEST_F(Drives, ShortCutsThroughTheDirectoryAgreeWithTheWalk) {
+    touch(d.path() + "/fotos/IMG_0001.JPG");
+    touch(d.path() + "/fotos/exact.jpg");
+    touch(d.path() + "/Fotos2/Sub/b.jpg");
+    EXPECT_EQ(fs.toHost("d:\\fotos\\exact.jpg"), d.path() + "/fotos/exact.jpg");
+    EXPECT_EQ(fs.toHost("d:\\fotos\\img_0001.jpg"), d.path() + "/fotos/IMG_0001.JPG");
+    EXPECT_EQ(fs.toHost("d:\\fotos\\neu.jpg"), d.path() + "/fotos/neu.jpg");
+    EXPECT_EQ(fs.toHost("d:\\fotos"), d.path() + "/fotos");
+    EXPECT_EQ(fs.toHost("d:\\FOTOS"), d.path() + "/fotos");
+    // The directories differ in case: the walk resolves them.
+    EXPECT_EQ(fs.toHost("d:\\fotos2\\sub\\b.jpg"), d.path() + "/Fotos2/Sub/b.jpg");
+    EXPECT_EQ(fs.toHost("d:\\fotos2\\SUB"), d.path() + "/Fotos2/Sub");
+    EXPECT_EQ(fs.toHost("d:\\fotos2\\sub\\neu\\c.jpg"), d.path() + "/Fotos2/Sub/neu/c.jpg");
+    // A file where a directory would be is no directory to look into.
+    EXPECT_EQ(fs.toHost("d:\\fotos\\exact.jpg\\x"), d.path() + "/fotos/exact.jpg/x");
+    EXPECT_FALSE(fs.fileExists("d:\\fotos\\exact.jpg\\x"));
+    EXPECT_EQ(fs.toHost("d:\\fotos\\..\\fotos2\\sub"), d.path() + "/Fotos2/Sub");
+}
+
 TEST_F(Drives, SeveralDrivesAndTheDefaultRoot) {
     touch(e.path() + "/b.jpg");
     EXPECT_TRUE(fs.fileExists("e:\\b.jpg"));

@@ -14,6 +14,32 @@ namespace zv {
 
 namespace {
 
+// A preview build shows every picture's line in these boxes, mostly with the same keys and
+// date as the line before. Setting a line edit's text again lays the text out again, and
+// that was a large part of a build's time on the GUI thread; a box that shows the text
+// already, with the cursor at its end and nothing selected, modified or to undo, is left as
+// it is, which is the state setting the text would give.
+bool showsAlready(const QComboBox* box, const QString& text) {
+    const QLineEdit* e = box->lineEdit();
+    return e && e->text() == text && e->cursorPosition() == text.size() && !e->hasSelectedText() &&
+           !e->isModified() && !e->isUndoAvailable() && !e->isRedoAvailable();
+}
+
+void setEditText(QComboBox* box, const QString& text) {
+    if (!showsAlready(box, text))
+        box->setEditText(text);
+}
+
+// Whether the box's entries are these texts, in this order.
+bool holdsEntries(const QComboBox* box, const QStringList& entries) {
+    if (box->count() != entries.size())
+        return false;
+    for (int i = 0; i < entries.size(); ++i)
+        if (box->itemText(i) != entries[i])
+            return false;
+    return true;
+}
+
 void setBoxText(QComboBox* box, const QString& text) {
     if (box->isEditable()) {
         box->setEditText(text);
@@ -67,7 +93,7 @@ void decompose_regstring(Program& p, const QString& line) {
         showKeysText(p, st.curKeys);
         collectKeys(p, st.curKeys);
     } else {
-        f.rgKeybox()->setEditText(QString());
+        setEditText(f.rgKeybox(), QString());
     }
 
     st.curLevel = regstringValue(QStringLiteral("lev="), line);
@@ -87,12 +113,12 @@ void decompose_regstring(Program& p, const QString& line) {
     st.curDate = date;
     if (date.isEmpty()) {
         for (QComboBox* box : {f.regyearbox(), f.regmonthbox(), f.regdaybox()})
-            box->setEditText(QString());
+            setEditText(box, QString());
         return;
     }
-    f.regyearbox()->setEditText(date.left(4));
-    f.regmonthbox()->setEditText(date.mid(4, 3));
-    f.regdaybox()->setEditText(date.mid(7, 2));
+    setEditText(f.regyearbox(), date.left(4));
+    setEditText(f.regmonthbox(), date.mid(4, 3));
+    setEditText(f.regdaybox(), date.mid(7, 2));
     const QString boxes = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
                           f.regdaybox()->currentText();
     st.curDate = boxes;
@@ -135,10 +161,14 @@ void showKeysText(Program& p, const QString& keys) {
     history.show(keys);
     QComboBox* box = p.foto().rgKeybox();
     const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(history.entries());
-    box->setCurrentIndex(box->findText(history.selectedText()));
-    box->setEditText(history.selectedText());
+    const QStringList entries = history.entries();
+    const QString selected = history.selectedText();
+    if (!holdsEntries(box, entries) || box->currentIndex() != box->findText(selected)) {
+        box->clear();
+        box->addItems(entries);
+        box->setCurrentIndex(box->findText(selected));
+    }
+    setEditText(box, selected);
 }
 
 void clearKeysHistory(Program& p) {

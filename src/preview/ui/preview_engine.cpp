@@ -17,12 +17,18 @@
 #include "windows/thumb_grid.h"
 #include "windows/tsimg.h"
 
+#include <QElapsedTimer>
+
 namespace zv {
 
 namespace {
 
 // How far ahead of the cursor thumbnails are decoded.
 constexpr int kLookahead = 200;
+// How long one loading step may keep the GUI thread before it yields to the event loop. A
+// step of a warm build takes its finished thumbnails at a tenth of a millisecond each, so a
+// whole batch would freeze the window for a noticeable moment.
+constexpr qint64 kStepBudgetNs = 10'000'000;
 
 QString previewWord(Program& p, int slot) {
     return p.state.showPreview(slot) ? QStringLiteral("Vorschau ") : QStringLiteral("Bildserie ");
@@ -45,13 +51,26 @@ bool waitForThumbnail(Program& p, int slot) {
     ThumbLoader& loader = window.loader();
     const int s = window.thumbSize();
     const int end = std::min(int(pics.source.size()), pics.cursor + kLookahead);
+    if (pics.cursor >= end)
+        return false;
+    const QString path = prefetchPath(p, pics.source[pics.cursor]);
+    // Only the candidates that came into the window since the last picture are requested:
+    // asking for all of them again cost more than the rest of the step. A candidate at the
+    // cursor that the loader does not know means the list changed under the requests (a
+    // picture left it, another preview file was read, the cell size changed): the whole
+    // window is requested again.
+    if (!path.isEmpty() && loader.state(pics.cursor, path, s) == ThumbLoader::State::Unknown)
+        loader.setRequestedUpTo(pics.cursor);
     loader.dropBefore(pics.cursor);
-    for (int i = pics.cursor; i < end; ++i) {
-        const QString path = prefetchPath(p, pics.source[i]);
-        if (!path.isEmpty())
-            loader.request(i, path, s);
+    const int from = std::max(pics.cursor, loader.requestedUpTo());
+    if (from < end) {
+        for (int i = from; i < end; ++i) {
+            const QString ahead = i == pics.cursor ? path : prefetchPath(p, pics.source[i]);
+            if (!ahead.isEmpty())
+                loader.request(i, ahead, s);
+        }
+        loader.setRequestedUpTo(end);
     }
-    const QString path = pics.cursor < end ? prefetchPath(p, pics.source[pics.cursor]) : QString();
     return !path.isEmpty() && loader.state(pics.cursor, path, s) == ThumbLoader::State::Pending;
 }
 
@@ -202,6 +221,9 @@ void startPreview(Program& p, int slot) {
     bool wanted = n > 0;
     bool failed = false;
     bool added = false;
+    // Scripted runs take whole batches, so that every run takes the same steps.
+    QElapsedTimer budget;
+    budget.start();
     while (wanted && !st.stopFlag && pics.cursor < n) {
         // Scripted runs decode on the spot, so that every run takes the same steps.
         if (st.showPreview(slot) && !p.scripted && waitForThumbnail(p, slot))
@@ -266,7 +288,8 @@ void startPreview(Program& p, int slot) {
             ++pics.cursor;
         }
         p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
-        if (wanted && pics.cursor % st.batchSize == 0)
+        if (wanted && (pics.cursor % st.batchSize == 0 ||
+                       (!p.scripted && budget.nsecsElapsed() >= kStepBudgetNs)))
             break;
     }
     if (added)

@@ -2,6 +2,8 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "support/program_fixture.h"
 
+#include <QLineEdit>
+
 using namespace zv;
 
 namespace {
@@ -67,6 +69,40 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     EXPECT_EQ(f().regyearbox()->currentText(), "");
     EXPECT_EQ(f().upDownYear()->value(), 2003);
     EXPECT_EQ(st.curDate, "");
+}
+
+// A build shows line after line with the same keys and date; the boxes must end as if each
+// line had been set afresh, whatever the user did to them in between.
+TEST_F(Registration, ALineShownAgainLeavesTheBoxesAsSettingItAfreshWould) {
+    writeHost("fotos/a.jpg", "x");
+    const QString line = "path=d:\\fotos\\a.jpg,keys=:see:,lev=3,date=2003sep20";
+    decompose_regstring(*program, line);
+    const int keyEntries = f().rgKeybox()->count();
+    QLineEdit* year = f().regyearbox()->lineEdit();
+    QLineEdit* keys = f().rgKeybox()->lineEdit();
+    ASSERT_TRUE(year && keys);
+    year->selectAll();
+    keys->setCursorPosition(1);
+    decompose_regstring(*program, line);
+    EXPECT_EQ(year->text(), "2003");
+    EXPECT_FALSE(year->hasSelectedText());
+    EXPECT_EQ(keys->cursorPosition(), 5);
+    EXPECT_EQ(f().rgKeybox()->count(), keyEntries);
+
+    // Typed over with the same text: the edit is taken back, not left modified.
+    keys->selectAll();
+    keys->insert(":see:");
+    ASSERT_TRUE(keys->isModified());
+    decompose_regstring(*program, line);
+    EXPECT_FALSE(keys->isModified());
+    EXPECT_FALSE(keys->isUndoAvailable());
+
+    // Other keys change the history and the box's entries with it.
+    decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=:berg:,lev=3,date=2003sep20");
+    EXPECT_EQ(keys->text(), ":berg:");
+    EXPECT_EQ(f().rgKeybox()->itemText(f().rgKeybox()->currentIndex()), ":berg:");
+    decompose_regstring(*program, line);
+    EXPECT_EQ(f().rgKeybox()->itemText(f().rgKeybox()->currentIndex()), ":see:");
 }
 
 TEST_F(Registration, MissingAndUnknownPicturesGiveNoPath) {

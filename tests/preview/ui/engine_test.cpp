@@ -1,3 +1,4 @@
+#include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/ui/preview_engine.h"
 #include "support/program_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 
 using namespace zv;
 
@@ -126,34 +128,46 @@ TEST_F(Engine, ClosingAChangedPreviewWindowAsksBeforeDroppingTheChanges) {
 
 // With its own timers the program decodes thumbnails on the pool ahead of the cursor; the
 // result must be the same grid as when every picture is decoded on the spot.
-struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {};
+struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {
+    // A running program with a Bildserie of n pictures (every third one upright when
+    // `portraits` is set) ready to be loaded.
+    PictureList& prepare(int n, QSize size, bool portraits) {
+        start(false);
+        QDir().mkpath(host("p"));
+        for (int i = 0; i < n; ++i) {
+            QString error;
+            const QSize s = portraits && i % 3 == 0 ? size.transposed() : size;
+            const QImage image = imaging::makePhotoLikeImage(s.width(), s.height(), i);
+            EXPECT_TRUE(
+                imaging::writeJpegFile(host(QString("p/%1.jpg").arg(i)), image, {}, &error));
+        }
+        AppState& st = program->state;
+        st.curPrev = 1;
+        st.slot(1).inUse = true;
+        st.showPreview(1) = true;
+        st.seriesStarted = true;
+        PictureList& pics = program->pics(1);
+        for (int i = 0; i < n; ++i)
+            pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);
+        pics.previewName = "Pool";
+        pics.pending = pics.seriesPos = pics.seriesEnd = pics.buildMode = 1;
+        return pics;
+    }
+    // Lets the aux timer run the build to its end.
+    void runToEnd() {
+        desktop.queueButton(Button::Ok);
+        program->foto().startAux();
+        QElapsedTimer t;
+        t.start();
+        while (buildPending(*program) && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(buildPending(*program));
+    }
+};
 
 TEST_F(EngineOnItsOwnTimers, BuildsTheWholeGridFromThePool) {
-    start(false);
-    QDir().mkpath(host("p"));
-    for (int i = 0; i < 30; ++i) {
-        QString error;
-        const QImage image = imaging::makePhotoLikeImage(i % 3 ? 800 : 600, i % 3 ? 600 : 800, i);
-        ASSERT_TRUE(imaging::writeJpegFile(host(QString("p/%1.jpg").arg(i)), image, {}, &error));
-    }
-    Program& p = *program;
-    AppState& st = p.state;
-    st.curPrev = 1;
-    st.slot(1).inUse = true;
-    st.showPreview(1) = true;
-    st.seriesStarted = true;
-    PictureList& pics = p.pics(1);
-    for (int i = 0; i < 30; ++i)
-        pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);
-    pics.previewName = "Pool";
-    pics.pending = pics.seriesPos = pics.seriesEnd = pics.buildMode = 1;
-    desktop.queueButton(Button::Ok);
-    p.foto().startAux();
-    QElapsedTimer t;
-    t.start();
-    while (buildPending(p) && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(buildPending(p));
+    PictureList& pics = prepare(30, QSize(800, 600), true);
+    runToEnd();
     EXPECT_EQ(pics.acceptedCount, 30);
     for (int k = 1; k <= 30; ++k) {
         const QSize expected = (k - 1) % 3 ? QSize(62, 52) : QSize(52, 62);
@@ -161,4 +175,29 @@ TEST_F(EngineOnItsOwnTimers, BuildsTheWholeGridFromThePool) {
         EXPECT_EQ(pics.thumb(k).regString, pics.shownAt(k - 1));
     }
     EXPECT_TRUE(transcript().contains("Vorschau 1 erzeugt: 30 Foto(s)"));
+}
+
+// Each step asks the pool only for the candidates that came into its window; when the list
+// changes under those requests, the new candidates must be asked for, not decoded on the spot
+// or left to wait for thumbnails of pictures no longer in the list.
+TEST_F(EngineOnItsOwnTimers, AListChangedUnderTheRequestsIsRequestedAgain) {
+    PictureList& pics = prepare(40, QSize(1024, 768), false);
+    Program& p = *program;
+    loadingPhase(p);
+    const int cursor = pics.cursor;
+    ASSERT_LT(cursor, 30);
+    // The rest of the list turns round, as when another preview file takes its place.
+    std::reverse(pics.source.begin() + cursor, pics.source.end());
+    loadingPhase(p);
+    ThumbLoader& loader = p.simg(1).loader();
+    const int s = p.simg(1).thumbSize();
+    for (int i = pics.cursor; i < pics.source.size(); ++i) {
+        const QString path = regstringValue("path=", pics.source[i]);
+        EXPECT_NE(loader.state(i, path, s), ThumbLoader::State::Unknown) << "candidate " << i;
+    }
+    // Built to the end, every thumbnail shows its own picture's line.
+    runToEnd();
+    EXPECT_EQ(pics.acceptedCount, 40);
+    for (int k = 1; k <= 40; ++k)
+        EXPECT_EQ(pics.thumb(k).regString, pics.shownAt(k - 1));
 }
