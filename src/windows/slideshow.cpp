@@ -176,7 +176,11 @@ void showItem(Program& p, const QString& line, int slot) {
         st.andKeys.clear();
     }
     const bool ok = filterRegString(p, line);
-    const QString path = st.curPicPath;
+    // A picture that vanished leaves no checked path behind; the check then names the file the
+    // line stands for.
+    const QString path = !st.curPicPath.isEmpty()
+                             ? st.curPicPath
+                             : st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
     PictureList& pics = p.pics(slot);
     SlideTimer& timer = f.slideTimer();
     if (ok) {
@@ -187,7 +191,7 @@ void showItem(Program& p, const QString& line, int slot) {
         f.showCount(pics.currentItem + 1, pics.acceptedCount, -1);
     } else if (timer.isActive()) {
         // A picture the filter rejects is passed over quickly.
-        timer.setInterval(100);
+        timer.passOver(100);
     }
     if (st.showPreview(slot) && pics.loadedCount >= 1) {
         const int loaded = std::min(pics.loadedCount, pics.allocatedThumbs());

@@ -271,7 +271,8 @@ void TFormJPG::keyPressEvent(QKeyEvent* event) {
     int code = text.isEmpty() ? 0 : text[0].unicode();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         code = 13;
-    else if (event->key() == Qt::Key_Backspace)
+    // The help overlay offers "DEL" for going back and unmarking: both keys serve it.
+    else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         code = 8;
     else if (event->key() == Qt::Key_Escape)
         code = 27;

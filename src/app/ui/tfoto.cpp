@@ -115,6 +115,7 @@ TFoto::TFoto(Program& program)
     buildRuntimeCombos();
     buildPrevPopupMenu();
     fileBox_->viewport()->installEventFilter(this);
+    aliasBox_->viewport()->installEventFilter(this);
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
     rgKeybox_->lineEdit()->installEventFilter(this);
@@ -297,7 +298,7 @@ void TFoto::registrationStep() {
 }
 
 bool TFoto::slideshowAt100ms() const {
-    return slideTimer_.isActive() && slideTimer_.interval() == 100;
+    return slideTimer_.isActive() && slideTimer_.runningInterval() == 100;
 }
 
 void TFoto::slideshowStep() {
@@ -423,6 +424,11 @@ void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible || b != Qt::LeftButton)
         return;
     state_.dateAnd = !state_.dateAnd;
+    colourFilterLabels();
+}
+
+void TFoto::setAndActive(bool on) {
+    state_.andActive = on;
     colourFilterLabels();
 }
 
@@ -616,6 +622,12 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
                 box->setEditText(QString());
                 return true;
             }
+    }
+    // A release with exactly Ctrl held leaves no alias selected.
+    if (watched == aliasBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->modifiers() == Qt::ControlModifier) {
+        selectAlias(-1);
+        return true;
     }
     if (watched == frgListBox_->viewport() && event->type() == QEvent::MouseButtonRelease)
         frgListBoxMouseUp(program_, static_cast<QMouseEvent*>(event)->modifiers());

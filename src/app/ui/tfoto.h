@@ -73,6 +73,8 @@ public:
     // are first taken from what the labels show.
     void showModes(int slot, bool fromLabels, bool quiet = false);
     QColor andColour() const;
+    // The second key joins the filter (the "and" label red) or not (teal).
+    void setAndActive(bool on);
     // The start (false) or end (true) row of the date filter as one date text.
     QString rangeDate(bool hi) const;
     // The date range rows take part in filtering (their boxes are not greyed).

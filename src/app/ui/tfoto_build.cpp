@@ -188,8 +188,12 @@ void TFoto::buildPanels() {
     frgListBox_ = list(QStringLiteral("frgListBox"), listPanel, {0, 17, 370, 53},
                        QStringLiteral("Vorschau-ÜbersichtsListe"));
     aliasBox_->hide();
-    connect(aliasBox_, &QListWidget::currentRowChanged, this,
-            [this](int row) { state_.aliasBoxIndex = row; });
+    // The index follows the selection, which a Ctrl release removes without moving the
+    // current row.
+    connect(aliasBox_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = aliasBox_->selectedItems();
+        state_.aliasBoxIndex = chosen.isEmpty() ? -1 : aliasBox_->row(chosen.first());
+    });
     frgListBox_->hide();
 
     // File panel: search panel (date and filter), data panel and count panel.

@@ -120,12 +120,27 @@ void upDownClick(Program& p, DatePart part, int position) {
 
 void setDateRow(Program& p, int row, const QString& dateText) {
     const auto boxes = rowBoxes(p, row);
-    setBox(boxes[0], dateText.left(4));
-    setBox(boxes[1], dateText.mid(4, 3));
-    setBox(boxes[2], dateText.mid(7, 2));
+    const auto parts = dateRowParts(dateText);
+    for (size_t i = 0; i < 3; ++i)
+        setBox(boxes[i], parts[i]);
     storeRow(p, row);
     if (!dateText.isEmpty())
         moveUpDowns(p, row);
+}
+
+void restoreDateArea(Program& p, const PreviewContext& ctx) {
+    AppState& st = p.state;
+    const QString rows[3] = {ctx.regDate, ctx.hiDate, ctx.loDate};
+    for (int row = 0; row < 3; ++row) {
+        const auto boxes = rowBoxes(p, row);
+        const auto parts = dateRowParts(rows[row]);
+        for (size_t i = 0; i < 3; ++i)
+            setBox(boxes[i], parts[i]);
+    }
+    st.dateMode = ctx.dateMode;
+    if (st.dateMode >= 0 && st.dateMode <= 2 && !rows[st.dateMode].isEmpty())
+        moveUpDowns(p, st.dateMode);
+    datecolors(p);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
+#include "preview/ui/date_controls.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -60,8 +61,10 @@ void setupSlot(Program& p, int s) {
     ctx.slideInterval = tpl.slideInterval;
     f.selectAlias(ctx.aliasIndex);
     f.andkeybox()->setEditText(ctx.andKey);
+    f.setAndActive(QColor::fromRgb(ctx.andColor) == colour::red);
     f.shwkeybox()->setEditText(ctx.filterKey);
     f.shwlevelbox()->setCurrentIndex(ctx.levelIndex);
+    restoreDateArea(p, ctx);
 
     TSimg& window = p.simg(s);
     window.takeSettings(ctx.gridH, ctx.gridV, ctx.thumbSize, ctx.columns);
