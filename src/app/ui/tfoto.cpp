@@ -11,6 +11,7 @@
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
+#include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
@@ -41,10 +42,11 @@ TFoto::TFoto(Program& program)
     program.attachMainWindow(this);
     setObjectName(QStringLiteral("TFoto"));
     setWindowTitle(kTitle + QLatin1Char(' '));
-    setMinimumSize(370, 400);
-    setMaximumHeight(800);
+    setMinimumSize(mainlayout::kMinWidth, mainlayout::kMinHeight);
+    setMaximumHeight(mainlayout::kMaxHeight);
     buildMenu();
     buildPanels();
+    resize(mainlayout::kMinWidth, mainlayout::kMinHeight);
 
     // 1-4: start directory, screen, drive prefix.
     state_.initPending = true;
@@ -157,6 +159,9 @@ void TFoto::initFun() {
         upDownMonth_->setValue(6);
         upDownDay_->setValue(15);
     }
+    if (state_.dateMode < 0)
+        state_.dateMode = 0;
+    datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
         for (QComboBox* box : {keyselectbox_, shwkeybox_, pathBox(i), rgKeybox_, andkeybox_,
                                shwlevelbox_, rglevelbox_})
@@ -176,6 +181,8 @@ void TFoto::initFun() {
         paths::rerootAdmin(state_.regFile, state_.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
     state_.initPending = false;
+    // The first layout for the real size: one pixel less forces it.
+    layoutMain(QSize(centralWidget()->width(), centralWidget()->height() - 1));
     about_->hide();
 }
 
@@ -347,7 +354,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     if (!ctx.frgMode && !ctx.showOnly)
         prevListBox_->clear();
     showFileBox(program_, slot, quiet);
-    layoutWidth();
+    layoutWidth(1);
     showingModes_ = false;
 }
 
@@ -539,8 +546,148 @@ void TFoto::showSlideState() {
         QLatin1String(scales[std::clamp(state_.slot(state_.curPrev).scaleIndex, 0, 4)]));
 }
 
-void TFoto::layoutWidth() {
-    layoutSlotLabels(width());
+void TFoto::layoutWidth(int nudge) {
+    QWidget* client = centralWidget();
+    const int w = widthNudge_.apply(client->width(), nudge);
+    // The client width follows; the window's limits may refuse the nudged width, so the
+    // layout itself runs with what the window really has.
+    if (w != client->width() && !state_.initPending)
+        resize(width() + w - client->width(), height());
+    layoutMain(client->size());
+}
+
+void TFoto::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (state_.exitFlag)
+        return;
+    layoutMain(centralWidget()->size());
+}
+
+mainlayout::LabelWidths TFoto::measuredLabels() const {
+    // A label is as wide as its design unless the font needs more for its caption.
+    auto need = [this](const char* name, int design) {
+        const auto* l = findChild<QLabel*>(QLatin1String(name));
+        return std::max(design, l->fontMetrics().horizontalAdvance(l->text()) + 6);
+    };
+    mainlayout::LabelWidths widths;
+    widths.keyFilter = need("keyfilterlab", widths.keyFilter);
+    widths.levelFilter = need("levelfilterlab", widths.levelFilter);
+    widths.keys = need("regkeylab", widths.keys);
+    widths.regLevel = need("reglevellab", widths.regLevel);
+    return widths;
+}
+
+void TFoto::layoutMain(QSize client) {
+    // Nothing to place before the run-time boxes exist.
+    if (layingOut_ || !keyselectbox_)
+        return;
+    layingOut_ = true;
+    const PreviewContext& ctx = state_.slot(state_.curPrev);
+    mainlayout::Input in;
+    in.client = client;
+    // Before initialisation has run, the window is laid out at its smallest.
+    if (state_.initPending)
+        in.client =
+            QSize(mainlayout::kMinWidth, mainlayout::kMinHeight - (height() - client.height()));
+    in.frgMode = ctx.frgMode;
+    in.showOnly = ctx.showOnly;
+    in.slotCount = state_.anzPrev;
+    in.labels = measuredLabels();
+    in.browserHeight = browserHeight_;
+    in.listHeight = listHeight_;
+    in.topEdgeMoved = lastTop_ && *lastTop_ != y();
+    lastTop_ = y();
+    if (state_.initPending)
+        in.fixedAdminHeight = initAdminHeight_;
+    const mainlayout::Layout l = mainlayout::compute(in);
+    if (state_.initPending && !initAdminHeight_)
+        initAdminHeight_ = l.adminHeight;
+    browserHeight_ = l.browserHeight;
+    listHeight_ = l.listHeight;
+    applyLayout(l);
+    // The client ends where the panel stack ends.
+    if (!state_.initPending && l.clientHeight != client.height() &&
+        client == centralWidget()->size())
+        resize(width(), height() + l.clientHeight - client.height());
+    layingOut_ = false;
+}
+
+void TFoto::applyLayout(const mainlayout::Layout& l) {
+    auto place = [this](const char* name, const QRect& r) {
+        findChild<QWidget*>(QLatin1String(name))->setGeometry(r);
+    };
+    // Admin part.
+    place("AdminPanel", l.adminPanel);
+    place("FileBrowserPanel", l.fileBrowserPanel);
+    place("DrivePanel", l.drivePanel);
+    place("DirFilePanel", l.dirFilePanel);
+    driveBox_->setGeometry(l.driveBox);
+    adminlabel_->setGeometry(l.adminlabel);
+    showFilterMode_->setGeometry(l.showFilterMode);
+    dirBox_->setGeometry(l.dirBox);
+    fileBox_->setGeometry(l.fileBox);
+    place("ListPanel", l.listPanel);
+    place("aliaslistlabel", l.aliaslistlabel);
+    place("prevlistlabel", l.prevlistlabel);
+    place("frglistlabel", l.frglistlabel);
+    for (QListWidget* list : {aliasBox_, prevListBox_, frgListBox_})
+        list->setGeometry(l.lists);
+    // File panel: date panel with the slot row, filter panel, data and count panels.
+    filePanel_->setGeometry(l.filePanel);
+    place("SearchPanel", l.searchPanel);
+    place("DatePanel", l.datePanel);
+    prevPanel_->setGeometry(l.prevPanel);
+    for (int i = 1; i <= kMaxUsableSlots; ++i) {
+        ClickLabel* label = slotLabels_[size_t(i)];
+        if (!label)
+            continue;
+        label->setVisible(i <= state_.anzPrev);
+        if (i <= l.slotLabels.size())
+            label->setGeometry(l.slotLabels[i - 1]);
+    }
+    miniLab_->setGeometry(l.miniLab);
+    dataLab_->setGeometry(l.dataLab);
+    stoplab_->setGeometry(l.stoplab);
+
+    filterPanel_->setGeometry(l.filterPanel);
+    filterPanel_->setVisible(l.filterHeight > 0);
+    QWidget* keyFilterLabel = findChild<QWidget*>(QStringLiteral("keyfilterlab"));
+    QWidget* levelFilterLabel = findChild<QWidget*>(QStringLiteral("levelfilterlab"));
+    QWidget* regLevelLabel = findChild<QWidget*>(QStringLiteral("reglevellab"));
+    QWidget* keysLabel = findChild<QWidget*>(QStringLiteral("regkeylab"));
+    for (QWidget* w : {keyFilterLabel, static_cast<QWidget*>(shwkeybox_), levelFilterLabel,
+                       static_cast<QWidget*>(shwlevelbox_), static_cast<QWidget*>(and1label_),
+                       static_cast<QWidget*>(andkeybox_)})
+        w->setVisible(l.displayRowVisible);
+    for (QWidget* w :
+         {regLevelLabel, static_cast<QWidget*>(rglevelbox_), static_cast<QWidget*>(takelabel_)})
+        w->setVisible(l.editRowVisible);
+    keysLabel->setVisible(l.poolVisible);
+    if (l.displayRowVisible) {
+        keyFilterLabel->setGeometry(l.keyfilterlab);
+        shwkeybox_->setGeometry(l.shwkeybox);
+        levelFilterLabel->setGeometry(l.levelfilterlab);
+        shwlevelbox_->setGeometry(l.shwlevelbox);
+        and1label_->setGeometry(l.and1label);
+        andkeybox_->setGeometry(l.andkeybox);
+    }
+    if (l.editRowVisible) {
+        takelabel_->setGeometry(l.takelabel);
+        regLevelLabel->setGeometry(l.reglevellab);
+        rglevelbox_->setGeometry(l.rglevelbox);
+    }
+    keysLabel->setGeometry(l.regkeylab);
+    keyselectbox_->setGeometry(l.keyselectbox);
+
+    dataPanel_->setGeometry(l.dataPanel);
+    for (QComboBox* box : pathBoxes_)
+        box->setGeometry(l.pathBox);
+    rgKeybox_->setGeometry(l.rgKeybox);
+    place("CountPanel", l.countPanel);
+    countLabel_->setGeometry(l.countlabel);
+    zyklabel_->setGeometry(l.zyklabel);
+    scalelab_->setGeometry(l.scalelab);
+    place("ArrowPanel", l.arrowPanel);
 }
 
 bool TFoto::closeQuery() {
@@ -680,60 +827,13 @@ void TFoto::setModeLabels(bool frgMode, bool showOnly) {
 }
 
 void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
-    // The display modes filter (key filter, level filter, second key); the edit modes register
-    // (store, registration level). The picture display mode needs neither.
-    auto named = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
-    const int height = showOnly ? (frgMode ? 50 : 0) : 25;
-    for (QWidget* w : {named("keyfilterlab"), static_cast<QWidget*>(shwkeybox_),
-                       named("levelfilterlab"), static_cast<QWidget*>(shwlevelbox_),
-                       static_cast<QWidget*>(and1label_), static_cast<QWidget*>(andkeybox_)})
-        w->setVisible(showOnly && height > 0);
-    for (QWidget* w : {named("reglevellab"), static_cast<QWidget*>(rglevelbox_),
-                       static_cast<QWidget*>(takelabel_)})
-        w->setVisible(!showOnly);
+    // Which controls show and where they go is the layout's business; the key pool's colour
+    // tells the display family (lime) from the edit family (yellow).
+    Q_UNUSED(frgMode);
     QPalette pool = keyselectbox_->palette();
     pool.setColor(QPalette::Base, showOnly ? QColor(0, 255, 0) : QColor(255, 255, 0));
     pool.setColor(QPalette::Button, pool.color(QPalette::Base));
     keyselectbox_->setPalette(pool);
-    // The row's places follow the panel's width: the key pool and its "keys" label at the
-    // right, the level filter (display) or the registration level (edit) before them.
-    QWidget* keysLabel = named("regkeylab");
-    const int w = filterPanel_->width();
-    const int poolWidth = 100;
-    const int keysWidth = 28;
-    keyselectbox_->resize(poolWidth, keyselectbox_->height());
-    keysLabel->resize(keysWidth, keysLabel->height());
-    if (showOnly) {
-        const int x = w - poolWidth - keysWidth - 4;
-        QWidget* levelLabel = named("levelfilterlab");
-        shwlevelbox_->move(w - shwlevelbox_->width() - 4, 2);
-        levelLabel->move(x, 4);
-        QWidget* keyFilterLabel = named("keyfilterlab");
-        const int boxWidth = x - keyFilterLabel->width() - 6;
-        shwkeybox_->setGeometry(keyFilterLabel->width() + 4, 2, boxWidth, shwkeybox_->height());
-        andkeybox_->setGeometry(keyFilterLabel->width() + 4, 25, boxWidth, andkeybox_->height());
-        keysLabel->move(x, 28);
-        keyselectbox_->move(x + keysWidth + 2, 25);
-    } else {
-        takelabel_->setGeometry(3, 4, 120, takelabel_->height());
-        QWidget* levelLabel = named("reglevellab");
-        levelLabel->adjustSize();
-        levelLabel->move(takelabel_->x() + 120 + 10, 4);
-        rglevelbox_->move(levelLabel->x() + levelLabel->width() + 4, 2);
-        keysLabel->move(w - poolWidth - keysWidth - 6, 4);
-        keyselectbox_->move(keysLabel->x() + keysWidth + 2, 2);
-    }
-    keysLabel->setVisible(height > 0);
-    filterPanel_->setFixedHeight(height);
-    filterPanel_->setVisible(height > 0);
-    // Search panel (date + filter), then the data and count panels, one pixel apart.
-    QWidget* search = filterPanel_->parentWidget();
-    search->resize(search->width(), 77 + height);
-    dataPanel_->move(0, search->height() + 1);
-    QWidget* count = findChild<QWidget*>(QStringLiteral("CountPanel"));
-    count->move(0, dataPanel_->y() + dataPanel_->height() + 1);
-    filePanel_->setMinimumHeight(count->y() + count->height());
-    filePanel_->setMaximumHeight(filePanel_->minimumHeight());
 }
 
 bool TFoto::labelsShowFrgMode() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/aux_cycle.h"
+#include "app/main_layout.h"
 #include "app/ui/click_label.h"
 #include "app/ui/slide_timer.h"
 
@@ -64,8 +65,9 @@ public:
     void selectAlias(int i);
     // The slideshow interval and scale captions for the current slot.
     void showSlideState();
-    // Lays the main window out for its current width.
-    void layoutWidth();
+    // Lays the main window out for its current client width; a nudge makes the width
+    // alternately one nudge smaller and larger, so that every mode change lays out anew.
+    void layoutWidth(int nudge = 0);
     SlideTimer& slideTimer() { return slideTimer_; }
     QMenu* prevPopupMenu() { return prevPopupMenu_; }
     QMenu* thumbMenu() { return thumbMenu_; }
@@ -140,6 +142,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenu();
@@ -147,7 +150,10 @@ private:
     void buildSlotLabels();
     void buildRuntimeCombos();
     void buildPrevPopupMenu();
-    void layoutSlotLabels(int width);
+    // Places every panel and control for a client size and the current slot's modes.
+    void layoutMain(QSize client);
+    void applyLayout(const mainlayout::Layout& l);
+    mainlayout::LabelWidths measuredLabels() const;
 
     void readConfig();
     bool closeQuery();
@@ -175,6 +181,14 @@ private:
     QMenu* prevPopupMenu_ = nullptr;
     QMenu* thumbMenu_ = nullptr;
     bool showingModes_ = false;
+    bool layingOut_ = false;
+    mainlayout::WidthNudge widthNudge_;
+    // The admin part's split as the last layout left it, the window's top seen then, and the
+    // admin height fixed by the first layout while initialisation is pending.
+    int browserHeight_ = mainlayout::kBrowserHeight;
+    int listHeight_ = mainlayout::kListHeight;
+    std::optional<int> lastTop_;
+    std::optional<int> initAdminHeight_;
     // Telling a single from a double click on the file box: releases since the last decision
     // and aux ticks since the first of them.
     int fileBoxReleases_ = 0;

@@ -15,9 +15,9 @@
 #include "windows/thumb_menu.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace zv {
 
@@ -143,18 +143,14 @@ void TFoto::buildMenu() {
 }
 
 void TFoto::buildPanels() {
+    // The panels are placed by the layout rules (layoutMain), not by a Qt layout.
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientPanel"));
     setCentralWidget(central);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
 
     // Admin part: file browser and the three lists.
     QWidget* admin = panel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
-    admin->setMinimumHeight(161);
     admin->setPalette(QPalette(Qt::white));
-    column->addWidget(admin);
     QWidget* browser = panel(QStringLiteral("FileBrowserPanel"), admin, {0, 0, 370, 90});
     QWidget* drivePanel = panel(QStringLiteral("DrivePanel"), browser, {0, 0, 370, 30});
     driveBox_ = combo(QStringLiteral("DriveBox"), drivePanel, {5, 4, 110, 22}, false);
@@ -198,8 +194,6 @@ void TFoto::buildPanels() {
 
     // File panel: search panel (date and filter), data panel and count panel.
     filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
-    filePanel_->setMinimumHeight(77 + 50 + 50 + 22 + 2);
-    column->addWidget(filePanel_);
     QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
     QWidget* date = panel(QStringLiteral("DatePanel"), search, {0, 0, 370, 77});
     prevPanel_ = panel(QStringLiteral("PrevPanel"), date, {0, 0, 370, 20});
@@ -330,7 +324,6 @@ void TFoto::buildSlotLabels() {
                 [this, i](Qt::MouseButton b) { prevlabMouseUp(program_, i, b); });
         slotLabels_[size_t(i)] = l;
     }
-    layoutSlotLabels(width());
 }
 
 void TFoto::buildPrevPopupMenu() {
@@ -421,15 +414,6 @@ void TFoto::buildPrevPopupMenu() {
     });
 }
 
-void TFoto::layoutSlotLabels(int w) {
-    const int each = std::max(1, w / std::max(1, state_.anzPrev));
-    for (int i = 1; i <= kMaxUsableSlots; ++i) {
-        ClickLabel* l = slotLabels_[size_t(i)];
-        l->setVisible(i <= state_.anzPrev);
-        l->setGeometry((i - 1) * each + 4, l->y(), each - 4, l->height());
-    }
-}
-
 void TFoto::buildRuntimeCombos() {
     struct RuntimeBox {
         QComboBox* tpl;
@@ -449,6 +433,16 @@ void TFoto::buildRuntimeCombos() {
         c->setGeometry(tpl->geometry());
         c->setFont(tpl->font());
         c->setPalette(tpl->palette());
+        // Item height, style and sorting come from the template as well.
+        c->setStyleSheet(tpl->styleSheet());
+        c->setInsertPolicy(tpl->insertPolicy());
+        c->setMaxVisibleItems(tpl->maxVisibleItems());
+        c->setSizeAdjustPolicy(tpl->sizeAdjustPolicy());
+        c->setMinimumContentsLength(tpl->minimumContentsLength());
+        c->view()->setFont(tpl->view()->font());
+        if (auto* list = qobject_cast<QListView*>(tpl->view()))
+            if (auto* copy = qobject_cast<QListView*>(c->view()))
+                copy->setUniformItemSizes(list->uniformItemSizes());
         c->setProperty("tag", 1);
         c->setToolTip(hint);
         c->hide();
