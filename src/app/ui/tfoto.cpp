@@ -342,6 +342,10 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
         ctx.frgMode = labelsShowFrgMode();
         ctx.showOnly = labelsShowDisplayFamily();
     }
+    // "Mini" and "Data" show the slot's window flags at once. The flags stay each slot's own:
+    // copying the labels into every usable slot would turn a Bildserie elsewhere into a
+    // Vorschau, and would undo a label click the aux cycle has not painted yet.
+    colourIndicatorLabels();
     // The filter's joins start afresh with every mode change.
     state_.andActive = false;
     state_.dateAnd = true;
@@ -359,19 +363,28 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
 }
 
 void TFoto::showDateAreaColours(bool frgMode, bool showOnly) {
-    const QColor silver(192, 192, 192);
     auto paint = [](QComboBox* box, const QColor& c) {
         QPalette pal = box->palette();
         pal.setColor(QPalette::Base, c);
         box->setPalette(pal);
     };
-    const QColor range = frgMode && showOnly ? QColor(0, 255, 255) : silver;
+    auto font = [](ClickLabel* label, const QColor& c) {
+        label->setColours(label->background(), c);
+    };
+    const bool filtering = frgMode && showOnly;
     for (QComboBox* box : rangeBoxes_)
-        paint(box, range);
+        paint(box, filtering ? colour::aqua : colour::silver);
     for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        paint(box, showOnly ? silver : QColor(255, 255, 0));
-    datefilterlab_->setText(frgMode && showOnly ? QStringLiteral("DatumFilter")
-                                                : QStringLiteral("Datum"));
+        paint(box, showOnly ? colour::silver : colour::yellow);
+    datefilterlab_->setText(filtering ? QStringLiteral("DatumFilter") : QStringLiteral("Datum"));
+    // Showing pictures filters nothing: the date filter's label is greyed.
+    if (!frgMode && showOnly)
+        font(datefilterlab_, colour::grey);
+    for (const char* name : {"reglevellab", "regkeylab"})
+        font(findChild<ClickLabel*>(QLatin1String(name)), showOnly ? colour::grey : colour::teal);
+    font(dateLabel(1), filtering ? colour::teal : colour::silver);
+    font(dateLabel(2), filtering ? colour::teal : colour::silver);
+    font(dateLabel(0), showOnly ? colour::silver : colour::teal);
     state_.dateMode = showOnly ? 2 : 0;
 }
 
