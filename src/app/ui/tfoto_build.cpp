@@ -201,7 +201,14 @@ void TFoto::buildPanels() {
     prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
     prevlab_->setAlignment(Qt::AlignCenter);
     datefilterlab_ = label(QStringLiteral("datefilterlab"), QStringLiteral("DatumFilter"), date,
-                           {4, 22, 70, 16});
+                           {2, 22, 75, 16});
+    // The longer caption has to end before the row's ">" at 78, whatever the desktop's font.
+    for (QFont f = datefilterlab_->font();
+         datefilterlab_->fontMetrics().horizontalAdvance(datefilterlab_->text()) > 74 &&
+         f.pointSizeF() > 6;) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        datefilterlab_->setFont(f);
+    }
     const QStringList rowNames[3] = {
         {QStringLiteral("showyearlwbox"), QStringLiteral("showmonthlwbox"),
          QStringLiteral("showdaylwbox")},
