@@ -7,6 +7,7 @@
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
 #include "preview/picture_math.h"
+#include "preview/ui/date_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -519,7 +520,7 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
             lastTitle.clear();
         }
     }
-    program_.foto().clearRegistrationDate();
+    program_.datePanel().clearRegistrationDate();
 }
 
 bool showPicture(Program& p, QString path, int front) {

@@ -71,6 +71,10 @@ bool Program::noRegLine(const QString& caller) {
     return state.curPrev < 1 || pics(state.curPrev).currentItem < 0;
 }
 
+DatePanel& Program::datePanel() {
+    return main_->datePanel();
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -21,6 +21,7 @@ class TFormJPG;
 class TSout;
 class TSimg;
 class TFotren;
+class DatePanel;
 
 // The running program: its state, its services and its windows. Everything that needs the
 // program-wide state gets this object; there are no globals.
@@ -58,6 +59,8 @@ public:
     // No preview is current, or its data window has no current line.
     bool noRegLine(const QString& caller);
     TFoto& foto() { return *main_; }
+    // The main window's panels, for the subsystems that work on one of them.
+    DatePanel& datePanel();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
     TFormJPG& jpg(int slot);

@@ -12,6 +12,7 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
@@ -75,11 +76,8 @@ TFoto::TFoto(Program& program)
     prevlab_->hide();
     // 10-12
     state_.resetSlots();
-    for (QComboBox* box : rangeBoxes_)
-        box->clear();
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        box->clear();
-    upDownDay_->setValue(0);
+    datePanel_->clearRows();
+    datePanel_->upDownDay()->setValue(0);
     // 13: in scripted runs the scenario drives the ticks.
     connect(&auxTimer_, &QTimer::timeout, this, [this] { auxTick(); });
     auxTimer_.setInterval(5);
@@ -154,10 +152,11 @@ void TFoto::auxTick() {
 
 void TFoto::initFun() {
     {
-        const QSignalBlocker y(upDownYear_), m(upDownMonth_), d(upDownDay_);
-        upDownYear_->setValue(2000);
-        upDownMonth_->setValue(6);
-        upDownDay_->setValue(15);
+        DatePanel& date = *datePanel_;
+        const QSignalBlocker y(date.upDownYear()), m(date.upDownMonth()), d(date.upDownDay());
+        date.upDownYear()->setValue(2000);
+        date.upDownMonth()->setValue(6);
+        date.upDownDay()->setValue(15);
     }
     if (state_.dateMode < 0)
         state_.dateMode = 0;
@@ -271,9 +270,9 @@ void TFoto::followMainWindowState() {
 
 void TFoto::colourStopLabel() {
     if (state_.stopFlag)
-        stoplab_->setColours(Qt::white, colour::red);
+        datePanel_->stopLab()->setColours(Qt::white, colour::red);
     else
-        stoplab_->setColours(colour::grey, Qt::white);
+        datePanel_->stopLab()->setColours(colour::grey, Qt::white);
 }
 
 void TFoto::colourIndicatorLabels() {
@@ -281,13 +280,13 @@ void TFoto::colourIndicatorLabels() {
         return;
     const bool used = state_.slot(state_.curPrev).inUse;
     if (used && state_.showPreview(state_.curPrev))
-        miniLab_->setColours(Qt::white, colour::red);
+        datePanel_->miniLab()->setColours(Qt::white, colour::red);
     else
-        miniLab_->setColours(colour::fuchsia, Qt::white);
+        datePanel_->miniLab()->setColours(colour::fuchsia, Qt::white);
     if (used && state_.showData(state_.curPrev))
-        dataLab_->setColours(Qt::white, colour::blue);
+        datePanel_->dataLab()->setColours(Qt::white, colour::blue);
     else
-        dataLab_->setColours(colour::olive, Qt::white);
+        datePanel_->dataLab()->setColours(colour::olive, Qt::white);
 }
 
 bool TFoto::hasPendingWork() const {
@@ -354,7 +353,12 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
     showFilterPanel(ctx.frgMode, ctx.showOnly);
-    showDateAreaColours(ctx.frgMode, ctx.showOnly);
+    datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
+    for (const char* name : {"reglevellab", "regkeylab"}) {
+        auto* label = findChild<ClickLabel*>(QLatin1String(name));
+        label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
+    }
+    state_.dateMode = ctx.showOnly ? 2 : 0;
     if (!ctx.frgMode && !ctx.showOnly)
         prevListBox_->clear();
     showFileBox(program_, slot, quiet);
@@ -362,53 +366,12 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     showingModes_ = false;
 }
 
-void TFoto::showDateAreaColours(bool frgMode, bool showOnly) {
-    auto paint = [](QComboBox* box, const QColor& c) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, c);
-        box->setPalette(pal);
-    };
-    auto font = [](ClickLabel* label, const QColor& c) {
-        label->setColours(label->background(), c);
-    };
-    const bool filtering = frgMode && showOnly;
-    for (QComboBox* box : rangeBoxes_)
-        paint(box, filtering ? colour::aqua : colour::silver);
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        paint(box, showOnly ? colour::silver : colour::yellow);
-    datefilterlab_->setText(filtering ? QStringLiteral("DatumFilter") : QStringLiteral("Datum"));
-    // Showing pictures filters nothing: the date filter's label is greyed.
-    if (!frgMode && showOnly)
-        font(datefilterlab_, colour::grey);
-    for (const char* name : {"reglevellab", "regkeylab"})
-        font(findChild<ClickLabel*>(QLatin1String(name)), showOnly ? colour::grey : colour::teal);
-    font(dateLabel(1), filtering ? colour::teal : colour::silver);
-    font(dateLabel(2), filtering ? colour::teal : colour::silver);
-    font(dateLabel(0), showOnly ? colour::silver : colour::teal);
-    state_.dateMode = showOnly ? 2 : 0;
-}
-
-std::array<QComboBox*, 3> TFoto::rangeRow(bool hi) const {
-    const size_t base = hi ? 3 : 0;
-    return {rangeBoxes_[base], rangeBoxes_[base + 1], rangeBoxes_[base + 2]};
-}
-
-ClickLabel* TFoto::dateLabel(int row) const {
-    static const char* const names[3] = {"showregdatelab", "showhidatelab", "showlwdatelab"};
-    return findChild<ClickLabel*>(QLatin1String(names[checkedIndex(row, 0, 2, "date row")]));
-}
-
-bool TFoto::rangeInUse() const {
-    const QColor silver(192, 192, 192);
-    return rangeBoxes_[0]->palette().color(QPalette::Base) != silver &&
-           rangeBoxes_[3]->palette().color(QPalette::Base) != silver;
-}
-
 void TFoto::colourFilterLabels() {
     const QColor teal(0, 128, 128);
     const QColor red(255, 0, 0);
     and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
-    datefilterlab_->setColours(datefilterlab_->background(), state_.dateAnd ? teal : red);
+    ClickLabel* date = datePanel_->filterLabel();
+    date->setColours(date->background(), state_.dateAnd ? teal : red);
     ClickLabel* level = findChild<ClickLabel*>(QStringLiteral("levelfilterlab"));
     level->setColours(level->background(), state_.levelAnd ? teal : red);
 }
@@ -456,29 +419,16 @@ QColor TFoto::andColour() const {
     return and1label_->fontColour();
 }
 
-QString TFoto::rangeDate(bool hi) const {
-    const int base = hi ? 3 : 0;
-    return rangeBoxes_[size_t(base)]->currentText() + rangeBoxes_[size_t(base + 1)]->currentText() +
-           rangeBoxes_[size_t(base + 2)]->currentText();
-}
-
 void TFoto::showCountText(const QString& caption) {
     countLabel_->setText(caption);
 }
 
-void TFoto::clearRegistrationDate() {
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        box->setEditText(QString());
-    const QSignalBlocker block(upDownDay_);
-    upDownDay_->setValue(0);
-}
-
 bool TFoto::miniLabWhite() const {
-    return miniLab_->background() == QColor(Qt::white);
+    return datePanel_->miniLab()->background() == QColor(Qt::white);
 }
 
 bool TFoto::dataLabWhite() const {
-    return dataLab_->background() == QColor(Qt::white);
+    return datePanel_->dataLab()->background() == QColor(Qt::white);
 }
 
 void TFoto::markArrow(int index) {
@@ -648,7 +598,7 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
     // File panel: date panel with the slot row, filter panel, data and count panels.
     filePanel_->setGeometry(l.filePanel);
     place("SearchPanel", l.searchPanel);
-    place("DatePanel", l.datePanel);
+    datePanel_->setGeometry(l.datePanel);
     prevPanel_->setGeometry(l.prevPanel);
     for (int i = 1; i <= kMaxUsableSlots; ++i) {
         ClickLabel* label = slotLabels_[size_t(i)];
@@ -658,9 +608,7 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
         if (i <= l.slotLabels.size())
             label->setGeometry(l.slotLabels[i - 1]);
     }
-    miniLab_->setGeometry(l.miniLab);
-    dataLab_->setGeometry(l.dataLab);
-    stoplab_->setGeometry(l.stoplab);
+    datePanel_->placeIndicators(l.miniLab, l.dataLab, l.stoplab);
 
     filterPanel_->setGeometry(l.filterPanel);
     filterPanel_->setVisible(l.filterHeight > 0);
@@ -821,8 +769,8 @@ void TFoto::stoplabClick() {
     if (state_.renameVisible)
         return;
     state_.stopFlag = !state_.stopFlag;
-    stoplab_->setColours(stoplab_->background(),
-                         state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
+    datePanel_->stopLab()->setColours(datePanel_->stopLab()->background(),
+                                      state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
 }
 
 void TFoto::setModeLabels(bool frgMode, bool showOnly) {

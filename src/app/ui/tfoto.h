@@ -19,6 +19,7 @@ namespace zv {
 
 class Program;
 class TAboutBox;
+class DatePanel;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
@@ -38,6 +39,7 @@ public:
     TAboutBox& aboutBox() { return *about_; }
 
     // Controls other windows and the engine work on.
+    DatePanel& datePanel() { return *datePanel_; }
     ClickLabel* slotLabel(int i);
     QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
     QComboBox* rgKeybox() { return rgKeybox_; }
@@ -46,12 +48,6 @@ public:
     QComboBox* shwkeybox() { return shwkeybox_; }
     QComboBox* andkeybox() { return andkeybox_; }
     QComboBox* shwlevelbox() { return shwlevelbox_; }
-    QComboBox* regyearbox() { return regyearbox_; }
-    QComboBox* regmonthbox() { return regmonthbox_; }
-    QComboBox* regdaybox() { return regdaybox_; }
-    QSpinBox* upDownYear() { return upDownYear_; }
-    QSpinBox* upDownMonth() { return upDownMonth_; }
-    QSpinBox* upDownDay() { return upDownDay_; }
     QListWidget* prevListBox() { return prevListBox_; }
     QListWidget* frgListBox() { return frgListBox_; }
     // The stop label's command: toggles the stop request.
@@ -77,13 +73,6 @@ public:
     QColor andColour() const;
     // The second key joins the filter (the "and" label red) or not (teal).
     void setAndActive(bool on);
-    // The start (false) or end (true) row of the date filter as one date text.
-    QString rangeDate(bool hi) const;
-    // The date range rows take part in filtering (their boxes are not greyed).
-    bool rangeInUse() const;
-    // The boxes of the end (hi) or start row, and the labels of the rows (0 reg, 1 end, 2 start).
-    std::array<QComboBox*, 3> rangeRow(bool hi) const;
-    ClickLabel* dateLabel(int row) const;
     // Filter panel labels.
     void keyfilterlabMouseUp(Qt::MouseButton b);
     void levelfilterlabMouseUp(Qt::MouseButton b);
@@ -91,7 +80,6 @@ public:
     void datefilterlabMouseUp(Qt::MouseButton b);
     void colourFilterLabels();
     void showCountText(const QString& caption);
-    void clearRegistrationDate();
     bool miniLabWhite() const;
     bool dataLabWhite() const;
     // Arrow labels black, direction forward, single step off.
@@ -137,7 +125,6 @@ public:
     bool prevStateRefreshing = false;
 
 protected:
-    void showDateAreaColours(bool frgMode, bool showOnly);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -207,16 +194,13 @@ private:
     std::array<ClickLabel*, 16> slotLabels_{};
     QWidget* prevPanel_ = nullptr;
     QWidget* filePanel_ = nullptr;
-    ClickLabel* stoplab_ = nullptr;
-    ClickLabel* miniLab_ = nullptr;
-    ClickLabel* dataLab_ = nullptr;
+    DatePanel* datePanel_ = nullptr;
     ClickLabel* countLabel_ = nullptr;
     ClickLabel* zyklabel_ = nullptr;
     ClickLabel* scalelab_ = nullptr;
     ClickLabel* takelabel_ = nullptr;
     ClickLabel* adminlabel_ = nullptr;
     ClickLabel* showFilterMode_ = nullptr;
-    ClickLabel* datefilterlab_ = nullptr;
     QComboBox* focusBox_ = nullptr;
     QComboBox* driveBox_ = nullptr;
     QListWidget* dirBox_ = nullptr;
@@ -224,13 +208,6 @@ private:
     QListWidget* aliasBox_ = nullptr;
     QListWidget* prevListBox_ = nullptr;
     QListWidget* frgListBox_ = nullptr;
-    QComboBox* regyearbox_ = nullptr;
-    QComboBox* regmonthbox_ = nullptr;
-    QComboBox* regdaybox_ = nullptr;
-    std::array<QComboBox*, 6> rangeBoxes_{}; // lw year, month, day; hi year, month, day
-    QSpinBox* upDownYear_ = nullptr;
-    QSpinBox* upDownMonth_ = nullptr;
-    QSpinBox* upDownDay_ = nullptr;
 
     // Design-time templates and the run-time boxes that stand in for them.
     QWidget* filterPanel_ = nullptr;

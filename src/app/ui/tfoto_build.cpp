@@ -9,6 +9,7 @@
 #include "catalogue/ui/key_menu.h"
 #include "catalogue/ui/list_menus.h"
 #include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
@@ -33,11 +34,7 @@ QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
 
 ClickLabel* label(const QString& name, const QString& caption, QWidget* parent, QRect geometry,
                   const QString& hint = QString()) {
-    auto* l = new ClickLabel(name, caption, parent);
-    l->setGeometry(geometry);
-    if (!hint.isEmpty())
-        l->setToolTip(hint);
-    return l;
+    return ClickLabel::create(name, caption, parent, geometry, hint);
 }
 
 QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool editable,
@@ -59,16 +56,6 @@ QListWidget* list(const QString& name, QWidget* parent, QRect geometry, const QS
     // One line of text each: thousands of entries lay out without measuring every one.
     l->setUniformItemSizes(true);
     return l;
-}
-
-QSpinBox* upDown(const QString& name, QWidget* parent, QRect geometry, int lo, int hi, int pos) {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(name);
-    s->setGeometry(geometry);
-    s->setRange(lo, hi);
-    s->setValue(pos);
-    s->setWrapping(false);
-    return s;
 }
 
 } // namespace
@@ -195,63 +182,11 @@ void TFoto::buildPanels() {
     // File panel: search panel (date and filter), data panel and count panel.
     filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
     QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
-    QWidget* date = panel(QStringLiteral("DatePanel"), search, {0, 0, 370, 77});
-    prevPanel_ = panel(QStringLiteral("PrevPanel"), date, {0, 0, 370, 20});
+    datePanel_ = new DatePanel(search);
+    prevPanel_ = panel(QStringLiteral("PrevPanel"), datePanel_, {0, 0, 370, 20});
     prevPanel_->setPalette(QPalette(colour::grey));
     prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
     prevlab_->setAlignment(Qt::AlignCenter);
-    datefilterlab_ = label(QStringLiteral("datefilterlab"), QStringLiteral("DatumFilter"), date,
-                           {2, 22, 75, 16});
-    // The longer caption has to end before the row's ">" at 78, whatever the desktop's font.
-    for (QFont f = datefilterlab_->font();
-         datefilterlab_->fontMetrics().horizontalAdvance(datefilterlab_->text()) > 74 &&
-         f.pointSizeF() > 6;) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        datefilterlab_->setFont(f);
-    }
-    const QStringList rowNames[3] = {
-        {QStringLiteral("showyearlwbox"), QStringLiteral("showmonthlwbox"),
-         QStringLiteral("showdaylwbox")},
-        {QStringLiteral("showyearhibox"), QStringLiteral("showmonthhibox"),
-         QStringLiteral("showdayhibox")},
-        {QStringLiteral("regyearbox"), QStringLiteral("regmonthbox"), QStringLiteral("regdaybox")}};
-    const QStringList rowHints[3] = {
-        {QStringLiteral("Anfangsdatum-Jahr"), QStringLiteral("Anfangsdatum-Monat"),
-         QStringLiteral("Anfangsdatum-Tag")},
-        {QStringLiteral("Enddatum-Jahr"), QStringLiteral("Enddatum-Monat"),
-         QStringLiteral("Enddatum-Tag")},
-        {QStringLiteral("Registrierungsdatum-Jahr"), QStringLiteral("Registrierungsdatum-Monat"),
-         QStringLiteral("Registrierungsdatum-Tag")}};
-    const QString rowLabels[3] = {QStringLiteral("showlwdatelab"), QStringLiteral("showhidatelab"),
-                                  QStringLiteral("showregdatelab")};
-    std::array<QComboBox*, 9> dateBoxes{};
-    for (int r = 0; r < 3; ++r) {
-        const int y = 22 + r * 18;
-        label(rowLabels[r], QStringLiteral(">"), date, {78, y, 10, 16},
-              QStringLiteral("LBClick: akt. Datum; RBClick: letztes Datum"));
-        const int widths[3] = {56, 50, 42};
-        int x = 90;
-        for (int c = 0; c < 3; ++c) {
-            dateBoxes[size_t(r * 3 + c)] =
-                combo(rowNames[r][c], date, {x, y, widths[c], 17}, true, rowHints[r][c]);
-            x += widths[c] + 2;
-        }
-    }
-    for (int i = 0; i < 6; ++i)
-        rangeBoxes_[size_t(i)] = dateBoxes[size_t(i)];
-    regyearbox_ = dateBoxes[6];
-    regmonthbox_ = dateBoxes[7];
-    regdaybox_ = dateBoxes[8];
-    label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {244, 22, 46, 16});
-    upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {244, 40, 15, 34}, 1900, 2050, 2000);
-    upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {259, 40, 15, 34}, 0, 11, 5);
-    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {274, 40, 15, 34}, 1, 31, 31);
-    miniLab_ = label(QStringLiteral("MiniLab"), QStringLiteral("Mini"), date, {292, 40, 36, 16},
-                     QStringLiteral("Miniaturen-Fenster anzeigen"));
-    dataLab_ = label(QStringLiteral("DataLab"), QStringLiteral("Data"), date, {330, 40, 36, 16},
-                     QStringLiteral("RegData-Fenster anzeigen"));
-    stoplab_ = label(QStringLiteral("stoplab"), QStringLiteral("stop"), date, {292, 58, 74, 16},
-                     QStringLiteral("Abläufe stoppen"));
 
     filterPanel_ = panel(QStringLiteral("FilterPanel"), search, {0, 77, 370, 50});
     label(QStringLiteral("keyfilterlab"), QStringLiteral("KeyFilter"), filterPanel_,
@@ -344,7 +279,7 @@ void TFoto::buildPrevPopupMenu() {
         const QString item = QLatin1String(name);
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
-    connect(stoplab_, &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
+    connect(datePanel_->stopLab(), &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
     auto filterLabel = [this](const char* name, void (TFoto::*handler)(Qt::MouseButton)) {
         connect(findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
                 [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
@@ -390,11 +325,11 @@ void TFoto::buildPrevPopupMenu() {
         connect(
             findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
             [this, h = handler](Qt::MouseButton b, Qt::KeyboardModifiers m) { h(program_, b, m); });
-    connect(upDownYear_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownYear(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Year, v); });
-    connect(upDownMonth_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownMonth(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Month, v); });
-    connect(upDownDay_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownDay(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Day, v); });
     connect(takelabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { takelabelMouseUp(program_, b); });
@@ -411,11 +346,11 @@ void TFoto::buildPrevPopupMenu() {
             [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });
     connect(scalelab_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { scalelabMouseUp(program_, b); });
-    connect(miniLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+    connect(datePanel_->miniLab(), &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             MiniLabMouseUp(program_);
     });
-    connect(dataLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+    connect(datePanel_->dataLab(), &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             DataLabMouseUp(program_);
     });

@@ -6,6 +6,7 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "platform/logical_path.h"
+#include "preview/ui/date_panel.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -39,8 +40,9 @@ QString compose_regstring(Program& p) {
                 .arg(path));
         return QString();
     }
-    const QString date = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
-                         f.regdaybox()->currentText();
+    const QString date = p.datePanel().row(0)[0]->currentText() +
+                         p.datePanel().row(0)[1]->currentText() +
+                         p.datePanel().row(0)[2]->currentText();
     const QString keys = f.rgKeybox()->currentText();
     if (!isStorablePath(keys) || !isStorablePath(date)) {
         // Keys or a date typed with a comma would become fields of their own when read back.
@@ -86,23 +88,27 @@ void decompose_regstring(Program& p, const QString& line) {
     const QString date = regstringValue(QStringLiteral("date="), line);
     st.curDate = date;
     if (date.isEmpty()) {
-        for (QComboBox* box : {f.regyearbox(), f.regmonthbox(), f.regdaybox()})
+        for (QComboBox* box :
+             {p.datePanel().row(0)[0], p.datePanel().row(0)[1], p.datePanel().row(0)[2]})
             box->setEditText(QString());
         return;
     }
-    f.regyearbox()->setEditText(date.left(4));
-    f.regmonthbox()->setEditText(date.mid(4, 3));
-    f.regdaybox()->setEditText(date.mid(7, 2));
-    const QString boxes = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
-                          f.regdaybox()->currentText();
+    p.datePanel().row(0)[0]->setEditText(date.left(4));
+    p.datePanel().row(0)[1]->setEditText(date.mid(4, 3));
+    p.datePanel().row(0)[2]->setEditText(date.mid(7, 2));
+    const QString boxes = p.datePanel().row(0)[0]->currentText() +
+                          p.datePanel().row(0)[1]->currentText() +
+                          p.datePanel().row(0)[2]->currentText();
     st.curDate = boxes;
     st.slot(st.curPrev).regDate = boxes;
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
     // Moving the up-downs is not a click on them: their handlers must not run.
-    const QSignalBlocker y(f.upDownYear()), m(f.upDownMonth()), d(f.upDownDay());
-    f.upDownYear()->setValue(yearPosition(f.regyearbox()->currentText(), toInt));
-    f.upDownMonth()->setValue(monthPosition(f.regmonthbox()->currentText()));
-    f.upDownDay()->setValue(dayPosition(f.regdaybox()->currentText(), toInt));
+    const QSignalBlocker y(p.datePanel().upDownYear()), m(p.datePanel().upDownMonth()),
+        d(p.datePanel().upDownDay());
+    p.datePanel().upDownYear()->setValue(
+        yearPosition(p.datePanel().row(0)[0]->currentText(), toInt));
+    p.datePanel().upDownMonth()->setValue(monthPosition(p.datePanel().row(0)[1]->currentText()));
+    p.datePanel().upDownDay()->setValue(dayPosition(p.datePanel().row(0)[2]->currentText(), toInt));
 }
 
 QString getPicpath(Program& p, const QString& line, bool show) {

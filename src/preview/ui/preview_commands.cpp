@@ -12,6 +12,7 @@
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
 #include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -28,10 +29,6 @@ namespace {
 
 const QColor kDeleted(255, 0, 0);
 const QString kIndent = QStringLiteral("\r\n   ");
-
-QString rowDate(QComboBox* y, QComboBox* m, QComboBox* d) {
-    return y->currentText() + m->currentText() + d->currentText();
-}
 
 // Sets a free slot up from the template slot (or itself when it is used).
 void setupSlot(Program& p, int s) {
@@ -50,9 +47,9 @@ void setupSlot(Program& p, int s) {
     ctx.filterKey = f.shwkeybox()->currentText();
     ctx.levelIndex = f.shwlevelbox()->currentIndex();
     ctx.dateMode = st.dateMode;
-    ctx.regDate = rowDate(f.regyearbox(), f.regmonthbox(), f.regdaybox());
-    ctx.loDate = f.rangeDate(false);
-    ctx.hiDate = f.rangeDate(true);
+    ctx.regDate = p.datePanel().rowText(0);
+    ctx.loDate = p.datePanel().rowText(2);
+    ctx.hiDate = p.datePanel().rowText(1);
     ctx.gridH = tpl.gridH;
     ctx.gridV = tpl.gridV;
     ctx.thumbSize = tpl.thumbSize;
@@ -267,7 +264,7 @@ void prevfunClick(Program& p, const QString& item) {
     } else if (item == QLatin1String("PrevFun11")) {
         pics.previewListCopy.clear();
         exClick(p, s);
-        p.foto().clearRegistrationDate();
+        p.datePanel().clearRegistrationDate();
         p.fotren().hide();
     } else if (item == QLatin1String("prevfun12")) {
         SortPreviewByDate(p, s, true);

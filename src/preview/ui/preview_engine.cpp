@@ -10,6 +10,7 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/filter.h"
+#include "preview/ui/date_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
@@ -100,9 +101,9 @@ bool filterRegString(Program& p, const QString& line) {
     }
     in.keys = st.filterKeys;
     in.andKeys = st.andKeys;
-    in.rangeActive = f.rangeInUse();
-    in.loDate = f.rangeDate(false);
-    in.hiDate = f.rangeDate(true);
+    in.rangeActive = p.datePanel().rangeInUse();
+    in.loDate = p.datePanel().rowText(2);
+    in.hiDate = p.datePanel().rowText(1);
     in.levelFilter = f.shwlevelbox()->currentText();
     in.dateAnd = st.dateAnd;
     in.levelAnd = st.levelAnd;

@@ -1,5 +1,6 @@
 #include "catalogue/ui/alias_dialogs.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "preview/ui/date_panel.h"
 #include "support/program_fixture.h"
 
 using namespace zv;
@@ -11,6 +12,7 @@ struct Registration : zv::testing::ProgramFixture {
         program->state.curPrev = 1;
     }
     TFoto& f() { return program->foto(); }
+    DatePanel& date() { return program->datePanel(); }
 };
 } // namespace
 
@@ -18,9 +20,9 @@ TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
     EXPECT_EQ(compose_regstring(*program), "") << "no path, no line";
     f().rgKeybox()->setEditText(":See:");
     f().rglevelbox()->setCurrentIndex(2);
-    f().regyearbox()->setEditText("2003");
-    f().regmonthbox()->setEditText("sep");
-    f().regdaybox()->setEditText("20");
+    date().row(0)[0]->setEditText("2003");
+    date().row(0)[1]->setEditText("sep");
+    date().row(0)[2]->setEditText("20");
     EXPECT_EQ(compose_regstring(*program), "");
     f().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
     // The drive itself is the alias dev, so the line moves with the drive.
@@ -52,20 +54,20 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     EXPECT_EQ(program->pics(1).previewKeys, QStringList({"see", "berg"}));
     ASSERT_EQ(f().rglevelbox()->count(), 6) << "an unknown level is added as a sixth item";
     EXPECT_EQ(f().rglevelbox()->currentText(), "7");
-    EXPECT_EQ(f().regyearbox()->currentText() + f().regmonthbox()->currentText() +
-                  f().regdaybox()->currentText(),
+    EXPECT_EQ(date().row(0)[0]->currentText() + date().row(0)[1]->currentText() +
+                  date().row(0)[2]->currentText(),
               "2003sep20");
     EXPECT_EQ(st.slot(1).regDate, "2003sep20");
-    EXPECT_EQ(f().upDownYear()->value(), 2003);
-    EXPECT_EQ(f().upDownMonth()->value(), 8);
-    EXPECT_EQ(f().upDownDay()->value(), 20);
+    EXPECT_EQ(date().upDownYear()->value(), 2003);
+    EXPECT_EQ(date().upDownMonth()->value(), 8);
+    EXPECT_EQ(date().upDownDay()->value(), 20);
 
     // Empty fields clear the controls; the up-downs stay where they were.
     decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=,lev=,date=");
     EXPECT_EQ(f().rgKeybox()->currentText(), "");
     EXPECT_EQ(f().rglevelbox()->currentText(), "");
-    EXPECT_EQ(f().regyearbox()->currentText(), "");
-    EXPECT_EQ(f().upDownYear()->value(), 2003);
+    EXPECT_EQ(date().row(0)[0]->currentText(), "");
+    EXPECT_EQ(date().upDownYear()->value(), 2003);
     EXPECT_EQ(st.curDate, "");
 }
 
