@@ -75,6 +75,10 @@ DatePanel& Program::datePanel() {
     return main_->datePanel();
 }
 
+ListArea& Program::listArea() {
+    return main_->listArea();
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -22,6 +22,7 @@ class TSout;
 class TSimg;
 class TFotren;
 class DatePanel;
+class ListArea;
 
 // The running program: its state, its services and its windows. Everything that needs the
 // program-wide state gets this object; there are no globals.
@@ -61,6 +62,7 @@ public:
     TFoto& foto() { return *main_; }
     // The main window's panels, for the subsystems that work on one of them.
     DatePanel& datePanel();
+    ListArea& listArea();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
     TFormJPG& jpg(int slot);

@@ -7,6 +7,7 @@
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -71,7 +72,7 @@ TFoto::TFoto(Program& program)
     about_->hide();
     state_.auxPhase = 0;
     beenden_->setText(QStringLiteral("Zentrovia  beenden"));
-    prevListBox_->show();
+    listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.
     prevlab_->hide();
     // 10-12
@@ -101,9 +102,9 @@ TFoto::TFoto(Program& program)
     }
     // 17: aliases, and the preview list starts with the standard preview file.
     refreshAliasBox(program_);
-    prevListBox_->clear();
+    listArea_->previewList()->clear();
     if (!state_.regFile.isEmpty())
-        prevListBox_->addItem(state_.regFile);
+        listArea_->previewList()->addItem(state_.regFile);
     if (state_.screenHeight < maximumHeight())
         setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
@@ -115,7 +116,7 @@ TFoto::TFoto(Program& program)
     buildRuntimeCombos();
     buildPrevPopupMenu();
     fileBox_->viewport()->installEventFilter(this);
-    aliasBox_->viewport()->installEventFilter(this);
+    listArea_->aliasBox()->viewport()->installEventFilter(this);
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
     rgKeybox_->lineEdit()->installEventFilter(this);
@@ -360,7 +361,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     }
     state_.dateMode = ctx.showOnly ? 2 : 0;
     if (!ctx.frgMode && !ctx.showOnly)
-        prevListBox_->clear();
+        listArea_->previewList()->clear();
     showFileBox(program_, slot, quiet);
     layoutWidth(1);
     showingModes_ = false;
@@ -478,29 +479,6 @@ void TFoto::finishCreation() {
     }
 }
 
-void TFoto::showList(int which) {
-    const QColor colours[3] = {QColor(128, 128, 128), QColor(0, 128, 128), QColor(0, 128, 0)};
-    const char* const labels[3] = {"aliaslistlabel", "prevlistlabel", "frglistlabel"};
-    QListWidget* lists[3] = {aliasBox_, prevListBox_, frgListBox_};
-    const QColor face = palette().color(QPalette::Button);
-    if (which == 2)
-        frgListBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 0; i < 3; ++i) {
-        lists[i]->setVisible(i == which);
-        auto* label = findChild<ClickLabel*>(QLatin1String(labels[i]));
-        label->setColours(i == which ? colours[i] : face,
-                          i == which ? QColor(Qt::white) : QColor(Qt::black));
-    }
-}
-
-void TFoto::selectAlias(int i) {
-    if (i >= 0 && i < aliasBox_->count())
-        aliasBox_->setCurrentRow(i);
-    else
-        aliasBox_->clearSelection();
-    state_.aliasBoxIndex = i >= 0 && i < aliasBox_->count() ? i : -1;
-}
-
 void TFoto::showSlideState() {
     const int interval = slideTimer_.interval();
     zyklabel_->setText(QStringLiteral("%1.%2 s").arg(interval / 1000).arg(interval % 1000 / 100));
@@ -589,12 +567,8 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
     showFilterMode_->setGeometry(l.showFilterMode);
     dirBox_->setGeometry(l.dirBox);
     fileBox_->setGeometry(l.fileBox);
-    place("ListPanel", l.listPanel);
-    place("aliaslistlabel", l.aliaslistlabel);
-    place("prevlistlabel", l.prevlistlabel);
-    place("frglistlabel", l.frglistlabel);
-    for (QListWidget* list : {aliasBox_, prevListBox_, frgListBox_})
-        list->setGeometry(l.lists);
+    listArea_->setGeometry(l.listPanel);
+    listArea_->place({l.aliaslistlabel, l.prevlistlabel, l.frglistlabel}, l.lists);
     // File panel: date panel with the slot row, filter panel, data and count panels.
     filePanel_->setGeometry(l.filePanel);
     place("SearchPanel", l.searchPanel);
@@ -732,12 +706,14 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
             }
     }
     // A release with exactly Ctrl held leaves no alias selected.
-    if (watched == aliasBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == listArea_->aliasBox()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->modifiers() == Qt::ControlModifier) {
-        selectAlias(-1);
+        listArea_->selectAlias(-1);
         return true;
     }
-    if (watched == frgListBox_->viewport() && event->type() == QEvent::MouseButtonRelease)
+    if (watched == listArea_->overviewList()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease)
         frgListBoxMouseUp(program_, static_cast<QMouseEvent*>(event)->modifiers());
     if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -20,6 +20,7 @@ namespace zv {
 class Program;
 class TAboutBox;
 class DatePanel;
+class ListArea;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
@@ -40,6 +41,7 @@ public:
 
     // Controls other windows and the engine work on.
     DatePanel& datePanel() { return *datePanel_; }
+    ListArea& listArea() { return *listArea_; }
     ClickLabel* slotLabel(int i);
     QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
     QComboBox* rgKeybox() { return rgKeybox_; }
@@ -48,17 +50,10 @@ public:
     QComboBox* shwkeybox() { return shwkeybox_; }
     QComboBox* andkeybox() { return andkeybox_; }
     QComboBox* shwlevelbox() { return shwlevelbox_; }
-    QListWidget* prevListBox() { return prevListBox_; }
-    QListWidget* frgListBox() { return frgListBox_; }
     // The stop label's command: toggles the stop request.
     void stoplabClick();
     // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.
     void showPreviewFileMode() { setModeLabels(true, labelsShowDisplayFamily()); }
-    QListWidget* aliasBox() { return aliasBox_; }
-    // Shows one of the lists that share a place: 0 aliases, 1 preview list, 2 overview list.
-    void showList(int which);
-    // Selects entry i of the alias box (none for -1).
-    void selectAlias(int i);
     // The slideshow interval and scale captions for the current slot.
     void showSlideState();
     // Lays the main window out for its current client width; a nudge makes the width
@@ -195,6 +190,7 @@ private:
     QWidget* prevPanel_ = nullptr;
     QWidget* filePanel_ = nullptr;
     DatePanel* datePanel_ = nullptr;
+    ListArea* listArea_ = nullptr;
     ClickLabel* countLabel_ = nullptr;
     ClickLabel* zyklabel_ = nullptr;
     ClickLabel* scalelab_ = nullptr;
@@ -205,9 +201,6 @@ private:
     QComboBox* driveBox_ = nullptr;
     QListWidget* dirBox_ = nullptr;
     QListWidget* fileBox_ = nullptr;
-    QListWidget* aliasBox_ = nullptr;
-    QListWidget* prevListBox_ = nullptr;
-    QListWidget* frgListBox_ = nullptr;
 
     // Design-time templates and the run-time boxes that stand in for them.
     QWidget* filterPanel_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/date_panel.h"
@@ -157,27 +158,7 @@ void TFoto::buildPanels() {
     connect(dirBox_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { DirBoxClick(program_, dirBox_->row(item)); });
 
-    QWidget* listPanel = panel(QStringLiteral("ListPanel"), admin, {0, 91, 370, 70});
-    label(QStringLiteral("aliaslistlabel"), QStringLiteral("Aliasliste"), listPanel,
-          {5, 0, 118, 16});
-    label(QStringLiteral("prevlistlabel"), QStringLiteral("Vorschauliste"), listPanel,
-          {128, 0, 118, 16});
-    label(QStringLiteral("frglistlabel"), QStringLiteral("Übersichtsliste"), listPanel,
-          {251, 0, 118, 16});
-    aliasBox_ =
-        list(QStringLiteral("AliasBox"), listPanel, {0, 17, 370, 53}, QStringLiteral("AliasListe"));
-    prevListBox_ = list(QStringLiteral("prevListBox"), listPanel, {0, 17, 370, 53},
-                        QStringLiteral("VorschauListe"));
-    frgListBox_ = list(QStringLiteral("frgListBox"), listPanel, {0, 17, 370, 53},
-                       QStringLiteral("Vorschau-ÜbersichtsListe"));
-    aliasBox_->hide();
-    // The index follows the selection, which a Ctrl release removes without moving the
-    // current row.
-    connect(aliasBox_, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> chosen = aliasBox_->selectedItems();
-        state_.aliasBoxIndex = chosen.isEmpty() ? -1 : aliasBox_->row(chosen.first());
-    });
-    frgListBox_->hide();
+    listArea_ = new ListArea(admin, state_.aliasBoxIndex);
 
     // File panel: search panel (date and filter), data panel and count panel.
     filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
@@ -288,20 +269,20 @@ void TFoto::buildPrevPopupMenu() {
     QMenu* keyMenu = buildKeyMenu(program_, this);
     thumbMenu_ = buildThumbMenu(program_, this);
     QMenu* aliasMenu = buildAliasMenu(program_, this);
-    connect(findChild<ClickLabel*>(QStringLiteral("aliaslistlabel")), &ClickLabel::mouseUp, this,
+    connect(listArea_->label(ListArea::Aliases), &ClickLabel::mouseUp, this,
             [this, aliasMenu](Qt::MouseButton b) {
                 aliaslistlabelMouseUp(program_, aliasMenu, b == Qt::RightButton);
             });
     QMenu* prevListMenu = buildPrevListMenu(program_, this);
     QMenu* frgListMenu = buildFrgListMenu(program_, this);
-    connect(findChild<ClickLabel*>(QStringLiteral("prevlistlabel")), &ClickLabel::mouseUp, this,
+    connect(listArea_->label(ListArea::PreviewList), &ClickLabel::mouseUp, this,
             [this, prevListMenu](Qt::MouseButton b) {
                 prevlistlabelMouseUp(program_, prevListMenu, b);
             });
     connect(
-        findChild<ClickLabel*>(QStringLiteral("frglistlabel")), &ClickLabel::mouseUp, this,
+        listArea_->label(ListArea::OverviewList), &ClickLabel::mouseUp, this,
         [this, frgListMenu](Qt::MouseButton b) { frglistlabelMouseUp(program_, frgListMenu, b); });
-    frgListBox_->viewport()->installEventFilter(this);
+    listArea_->overviewList()->viewport()->installEventFilter(this);
     connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
             [this, keyMenu](Qt::MouseButton b) {
                 if (b == Qt::LeftButton)

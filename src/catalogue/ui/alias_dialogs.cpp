@@ -2,6 +2,7 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 
 namespace zv {
@@ -76,12 +77,12 @@ bool aliasPathDialog(Program& p, const QString& name, int index, const QString& 
         p.foto().setTitles(st.curPrev);
     }
     st.aliasBoxIndex = -1;
-    p.foto().aliasBox()->clearSelection();
+    p.listArea().aliasBox()->clearSelection();
     return defined;
 }
 
 void refreshAliasBox(Program& p) {
-    QListWidget* box = p.foto().aliasBox();
+    QListWidget* box = p.listArea().aliasBox();
     box->clear();
     box->addItems(p.state.aliases.boxEntries());
 }

@@ -3,6 +3,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 
 #include <QMenu>
 
@@ -58,7 +59,7 @@ void removeAlias(Program& p) {
     // file brings it back at the next start.
     st.aliases.removeAt(i);
     refreshAliasBox(p);
-    p.foto().selectAlias(-1);
+    p.listArea().selectAlias(-1);
 }
 
 void path2AliasCommand(Program& p) {
@@ -128,7 +129,7 @@ QMenu* buildAliasMenu(Program& p, QWidget* owner) {
         allpicAlias2Path(p);
         AppState& st = p.state;
         if (st.curPrev >= 1 && st.aliasBoxIndex == st.slot(st.curPrev).aliasIndex) {
-            p.foto().selectAlias(-1);
+            p.listArea().selectAlias(-1);
             st.slot(st.curPrev).aliasIndex = -1;
         }
     });
@@ -147,7 +148,7 @@ QMenu* buildAliasMenu(Program& p, QWidget* owner) {
 
 void aliaslistlabelMouseUp(Program& p, QMenu* menu, bool rightButton) {
     TFoto& f = p.foto();
-    f.showList(0);
+    p.listArea().show(0);
     if (!rightButton)
         return;
     AppState& st = p.state;

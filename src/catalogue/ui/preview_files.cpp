@@ -6,6 +6,7 @@
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
@@ -245,7 +246,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
     if (path == st.regFile)
         return;
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     PictureList& pics = p.pics(slot);
     bool yes = list->count() <= 1;
     if (ask) {

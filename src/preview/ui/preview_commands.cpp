@@ -5,6 +5,7 @@
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/copy_target.h"
@@ -56,7 +57,7 @@ void setupSlot(Program& p, int s) {
     ctx.columns = tpl.columns;
     ctx.scaleIndex = tpl.scaleIndex;
     ctx.slideInterval = tpl.slideInterval;
-    f.selectAlias(ctx.aliasIndex);
+    p.listArea().selectAlias(ctx.aliasIndex);
     f.andkeybox()->setEditText(ctx.andKey);
     f.setAndActive(QColor::fromRgb(ctx.andColor) == colour::red);
     f.shwkeybox()->setEditText(ctx.filterKey);
@@ -115,7 +116,7 @@ PrevMenuState menuState(Program& p) {
     m.inUse = ctx.inUse;
     m.frgMode = ctx.frgMode;
     m.showOnly = ctx.showOnly;
-    m.previewListCount = p.foto().prevListBox()->count();
+    m.previewListCount = p.listArea().previewList()->count();
     m.shownCount = pics.shownCount();
     m.fileBoxSelected = fileBoxSelection(p).size();
     m.fileBoxEmpty = p.foto().fileBox()->count() == 0;
@@ -151,7 +152,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
         pics.buildMode = buildMode;
     if (showPreview)
         p.simg(s).applyWindowLimits();
-    const int entries = p.foto().prevListBox()->count();
+    const int entries = p.listArea().previewList()->count();
     sliderun(p, s, 0, entries - 1, reset);
 }
 

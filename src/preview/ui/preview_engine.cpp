@@ -6,6 +6,7 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
@@ -115,7 +116,7 @@ bool filterRegString(Program& p, const QString& line) {
 
 void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     AppState& st = p.state;
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     const int entries = list->count();
     if (entries == 0 || first < 0 || first >= entries) {
         p.messages.reportError(QStringLiteral("sliderun"),
@@ -145,7 +146,7 @@ void slidenext(Program& p, int slot) {
     if (st.renameVisible || slot == 0)
         return;
     PictureList& pics = p.pics(slot);
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     const int row = pics.seriesPos - 1;
     QString entry = row >= 0 && row < list->count() ? list->item(row)->text() : QString();
     const int semicolon = entry.indexOf(QLatin1Char(';'));

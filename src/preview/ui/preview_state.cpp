@@ -2,6 +2,7 @@
 
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
+#include "catalogue/ui/list_area.h"
 
 namespace zv {
 
@@ -10,7 +11,7 @@ namespace {
 // The slot keeps its own copy of the preview list: a filled copy refills the list, an empty one
 // is filled from it.
 void exchangePreviewList(Program& p, int slot) {
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     QStringList& copy = p.pics(slot).previewListCopy;
     if (!copy.isEmpty()) {
         list->clear();
@@ -70,7 +71,7 @@ void refreshPrevState(Program& p, const QString& caller) {
         f.showSlideState();
     } else {
         f.showCount(0, 0, -1);
-        f.selectAlias(st.slot(0).aliasIndex);
+        p.listArea().selectAlias(st.slot(0).aliasIndex);
     }
     f.setTitles(st.curPrev);
     f.rgKeybox()->show();

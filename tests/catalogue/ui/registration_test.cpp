@@ -1,4 +1,5 @@
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "preview/ui/date_panel.h"
 #include "support/program_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
     EXPECT_EQ(program->state.aliasString, ":dev:urlaub:");
     EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
     EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
-    EXPECT_TRUE(f().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
+    EXPECT_TRUE(program->listArea().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
 
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
