@@ -79,6 +79,10 @@ ListArea& Program::listArea() {
     return main_->listArea();
 }
 
+FileBrowserPanel& Program::fileBrowser() {
+    return main_->fileBrowser();
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -23,6 +23,7 @@ class TSimg;
 class TFotren;
 class DatePanel;
 class ListArea;
+class FileBrowserPanel;
 
 // The running program: its state, its services and its windows. Everything that needs the
 // program-wide state gets this object; there are no globals.
@@ -63,6 +64,7 @@ public:
     // The main window's panels, for the subsystems that work on one of them.
     DatePanel& datePanel();
     ListArea& listArea();
+    FileBrowserPanel& fileBrowser();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
     TFormJPG& jpg(int slot);

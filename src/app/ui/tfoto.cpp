@@ -6,6 +6,7 @@
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
@@ -58,9 +59,10 @@ TFoto::TFoto(Program& program)
     state_.runDir = runDir;
     {
         // The drive of the start directory is the one chosen at start.
-        const QSignalBlocker quiet(driveBox_);
-        driveBox_->setCurrentIndex(std::max(0, driveBox_->findText(runDir.left(2))));
-        state_.driveChosen = driveBox_->currentText();
+        const QSignalBlocker quiet(fileBrowser_->driveBox());
+        fileBrowser_->driveBox()->setCurrentIndex(
+            std::max(0, fileBrowser_->driveBox()->findText(runDir.left(2))));
+        state_.driveChosen = fileBrowser_->driveBox()->currentText();
     }
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
@@ -115,7 +117,7 @@ TFoto::TFoto(Program& program)
     buildSlotLabels();
     buildRuntimeCombos();
     buildPrevPopupMenu();
-    fileBox_->viewport()->installEventFilter(this);
+    fileBrowser_->fileBox()->viewport()->installEventFilter(this);
     listArea_->aliasBox()->viewport()->installEventFilter(this);
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
@@ -445,16 +447,6 @@ void TFoto::resetSlideshow() {
         a->setColours(a->background(), Qt::black);
 }
 
-void TFoto::showDirectory(const QString& dir) {
-    dirBox_->clear();
-    QString path;
-    for (const QString& part : dir.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        path = path.isEmpty() ? part + QLatin1Char('\\') : path + part + QLatin1Char('\\');
-        dirBox_->addItem(path);
-    }
-    dirBox_->setCurrentRow(dirBox_->count() - 1);
-}
-
 void TFoto::readConfig() {
     Config config(state_, program_.fs);
     const ConfigCheck check = config.read();
@@ -559,14 +551,9 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
     };
     // Admin part.
     place("AdminPanel", l.adminPanel);
-    place("FileBrowserPanel", l.fileBrowserPanel);
-    place("DrivePanel", l.drivePanel);
-    place("DirFilePanel", l.dirFilePanel);
-    driveBox_->setGeometry(l.driveBox);
-    adminlabel_->setGeometry(l.adminlabel);
-    showFilterMode_->setGeometry(l.showFilterMode);
-    dirBox_->setGeometry(l.dirBox);
-    fileBox_->setGeometry(l.fileBox);
+    fileBrowser_->setGeometry(l.fileBrowserPanel);
+    fileBrowser_->place({l.drivePanel, l.dirFilePanel, l.driveBox, l.adminlabel, l.showFilterMode,
+                         l.dirBox, l.fileBox});
     listArea_->setGeometry(l.listPanel);
     listArea_->place({l.aliaslistlabel, l.prevlistlabel, l.frglistlabel}, l.lists);
     // File panel: date panel with the slot row, filter panel, data and count panels.
@@ -715,7 +702,8 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
     if (watched == listArea_->overviewList()->viewport() &&
         event->type() == QEvent::MouseButtonRelease)
         frgListBoxMouseUp(program_, static_cast<QMouseEvent*>(event)->modifiers());
-    if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == fileBrowser_->fileBox()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (fileBoxReleases_++ == 0)
             fileBoxTicks_ = 0;
@@ -751,16 +739,18 @@ void TFoto::stoplabClick() {
 
 void TFoto::setModeLabels(bool frgMode, bool showOnly) {
     const QColor colour = frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
-    adminlabel_->setText(frgMode ? QStringLiteral("Vorschau") : QStringLiteral("Bilddaten"));
-    adminlabel_->setColours(adminlabel_->background(), colour);
+    fileBrowser_->adminlabel()->setText(frgMode ? QStringLiteral("Vorschau")
+                                                : QStringLiteral("Bilddaten"));
+    fileBrowser_->adminlabel()->setColours(fileBrowser_->adminlabel()->background(), colour);
     QString mode;
     if (frgMode)
         mode =
             showOnly ? QStringLiteral("filtern+anzeigen") : QStringLiteral("anzeigen+bearbeiten");
     else
         mode = showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
-    showFilterMode_->setText(mode);
-    showFilterMode_->setColours(showFilterMode_->background(), colour);
+    fileBrowser_->showFilterMode()->setText(mode);
+    fileBrowser_->showFilterMode()->setColours(fileBrowser_->showFilterMode()->background(),
+                                               colour);
 }
 
 void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
@@ -774,11 +764,11 @@ void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
 }
 
 bool TFoto::labelsShowFrgMode() const {
-    return adminlabel_->fontColour() == QColor(0, 0, 255);
+    return fileBrowser_->adminlabel()->fontColour() == QColor(0, 0, 255);
 }
 
 bool TFoto::labelsShowDisplayFamily() const {
-    const QString mode = showFilterMode_->text();
+    const QString mode = fileBrowser_->showFilterMode()->text();
     return mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
 }
 

@@ -21,6 +21,7 @@ class Program;
 class TAboutBox;
 class DatePanel;
 class ListArea;
+class FileBrowserPanel;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
@@ -42,6 +43,7 @@ public:
     // Controls other windows and the engine work on.
     DatePanel& datePanel() { return *datePanel_; }
     ListArea& listArea() { return *listArea_; }
+    FileBrowserPanel& fileBrowser() { return *fileBrowser_; }
     ClickLabel* slotLabel(int i);
     QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
     QComboBox* rgKeybox() { return rgKeybox_; }
@@ -84,13 +86,8 @@ public:
     // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
     void startAux();
     void wakeAux();
-    // Shows a directory in the directory box.
-    void showDirectory(const QString& dir);
     bool slideForward = true;
     bool singleStep = false;
-    QComboBox* driveBox() const { return driveBox_; }
-    QListWidget* dirBox() const { return dirBox_; }
-    QListWidget* fileBox() { return fileBox_; }
     ClickLabel* takelabel() { return takelabel_; }
     QAction* showKeysAndDateAction() { return showKeysAndDate_; }
     QAction* saveConfigAction() { return saveConfig_; }
@@ -191,16 +188,12 @@ private:
     QWidget* filePanel_ = nullptr;
     DatePanel* datePanel_ = nullptr;
     ListArea* listArea_ = nullptr;
+    FileBrowserPanel* fileBrowser_ = nullptr;
     ClickLabel* countLabel_ = nullptr;
     ClickLabel* zyklabel_ = nullptr;
     ClickLabel* scalelab_ = nullptr;
     ClickLabel* takelabel_ = nullptr;
-    ClickLabel* adminlabel_ = nullptr;
-    ClickLabel* showFilterMode_ = nullptr;
     QComboBox* focusBox_ = nullptr;
-    QComboBox* driveBox_ = nullptr;
-    QListWidget* dirBox_ = nullptr;
-    QListWidget* fileBox_ = nullptr;
 
     // Design-time templates and the run-time boxes that stand in for them.
     QWidget* filterPanel_ = nullptr;

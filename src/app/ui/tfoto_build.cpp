@@ -4,6 +4,7 @@
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
@@ -47,16 +48,6 @@ QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool edit
     if (!hint.isEmpty())
         c->setToolTip(hint);
     return c;
-}
-
-QListWidget* list(const QString& name, QWidget* parent, QRect geometry, const QString& hint) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setToolTip(hint);
-    // One line of text each: thousands of entries lay out without measuring every one.
-    l->setUniformItemSizes(true);
-    return l;
 }
 
 } // namespace
@@ -139,24 +130,13 @@ void TFoto::buildPanels() {
     // Admin part: file browser and the three lists.
     QWidget* admin = panel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
     admin->setPalette(QPalette(Qt::white));
-    QWidget* browser = panel(QStringLiteral("FileBrowserPanel"), admin, {0, 0, 370, 90});
-    QWidget* drivePanel = panel(QStringLiteral("DrivePanel"), browser, {0, 0, 370, 30});
-    driveBox_ = combo(QStringLiteral("DriveBox"), drivePanel, {5, 4, 110, 22}, false);
-    driveBox_->addItems(program_.drives.drives());
-    adminlabel_ = label(QStringLiteral("adminlabel"), QStringLiteral("SteuerDaten"), drivePanel,
-                        {130, 6, 74, 18});
-    showFilterMode_ = label(QStringLiteral("ShowFilterMode"), QStringLiteral("Filter"), drivePanel,
-                            {222, 6, 148, 18}, QStringLiteral("mit/ohne Filterung"));
-    QWidget* dirFile = panel(QStringLiteral("DirFilePanel"), browser, {0, 30, 370, 56});
-    dirBox_ = list(QStringLiteral("DirBox"), dirFile, {0, 0, 182, 52},
-                   QStringLiteral("aktueller Directory-Baum"));
-    fileBox_ = list(QStringLiteral("FileBox"), dirFile, {188, 0, 182, 52},
-                    QStringLiteral("Files in aktueller Directory"));
-    fileBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(driveBox_, &QComboBox::currentIndexChanged, this,
+    fileBrowser_ = new FileBrowserPanel(admin, program_.drives.drives());
+    QComboBox* driveBox = fileBrowser_->driveBox();
+    QListWidget* dirBox = fileBrowser_->dirBox();
+    connect(driveBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { DriveBoxChange(program_, index); });
-    connect(dirBox_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { DirBoxClick(program_, dirBox_->row(item)); });
+    connect(dirBox, &QListWidget::itemClicked, this,
+            [this, dirBox](QListWidgetItem* item) { DirBoxClick(program_, dirBox->row(item)); });
 
     listArea_ = new ListArea(admin, state_.aliasBoxIndex);
 
@@ -319,9 +299,9 @@ void TFoto::buildPrevPopupMenu() {
     filterLabel("levelfilterlab", &TFoto::levelfilterlabMouseUp);
     filterLabel("and1label", &TFoto::and1labelMouseUp);
     filterLabel("datefilterlab", &TFoto::datefilterlabMouseUp);
-    connect(adminlabel_, &ClickLabel::mouseUp, this,
+    connect(fileBrowser_->adminlabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { adminlabelMouseUp(b); });
-    connect(showFilterMode_, &ClickLabel::mouseUp, this,
+    connect(fileBrowser_->showFilterMode(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { ShowFilterModeMouseUp(b); });
     connect(zyklabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });

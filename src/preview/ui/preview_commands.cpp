@@ -4,6 +4,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
@@ -91,14 +92,14 @@ void setupSlot(Program& p, int s) {
     } else if (!ctx.frgMode && !ctx.showOnly && !st.renameVisible && !f.prevStateRefreshing) {
         pathBox->setEditText(QString());
         const QString indent = QStringLiteral("\r\n   ");
-        const QString text = QStringLiteral("   Bildfiles für Session %1 laden:").arg(s) + indent +
-                             QStringLiteral("Gesamt = %1").arg(f.fileBox()->count()) + indent +
-                             QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) +
-                             indent + QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
-                             QStringLiteral("Keys   = %1").arg(f.rgKeybox()->currentText()) +
-                             indent +
-                             QStringLiteral("Level  = %1").arg(f.rglevelbox()->currentIndex() + 1) +
-                             indent + indent + QStringLiteral("Bild-Parameter OK?");
+        const QString text =
+            QStringLiteral("   Bildfiles für Session %1 laden:").arg(s) + indent +
+            QStringLiteral("Gesamt = %1").arg(p.fileBrowser().fileBox()->count()) + indent +
+            QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) + indent +
+            QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
+            QStringLiteral("Keys   = %1").arg(f.rgKeybox()->currentText()) + indent +
+            QStringLiteral("Level  = %1").arg(f.rglevelbox()->currentIndex() + 1) + indent +
+            indent + QStringLiteral("Bild-Parameter OK?");
         if (p.messages.ask(MsgType::Confirmation, text, {Button::Yes, Button::No}) == Button::No)
             st.stopFlag = true;
     } else {
@@ -119,7 +120,7 @@ PrevMenuState menuState(Program& p) {
     m.previewListCount = p.listArea().previewList()->count();
     m.shownCount = pics.shownCount();
     m.fileBoxSelected = fileBoxSelection(p).size();
-    m.fileBoxEmpty = p.foto().fileBox()->count() == 0;
+    m.fileBoxEmpty = p.fileBrowser().fileBox()->count() == 0;
     m.buildMode = pics.buildMode;
     m.showPreview = st.showPreview(s);
     m.showData = st.showData(s);
