@@ -6,9 +6,11 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/picture_math.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
@@ -255,7 +257,8 @@ void slideend(Program& p, int slot, const QString& text) {
         return;
     AppState& st = p.state;
     TFoto& f = p.foto();
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     PictureList& pics = p.pics(slot);
@@ -332,7 +335,8 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     pics.pending = 0;
@@ -342,8 +346,8 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     pics.currentPicturePath.clear();
     pics.currentItem = -1;
     pics.currentPicture = -1;
-    f.pathBox(slot)->setEditText(QString());
-    f.rgKeybox()->setEditText(QString());
+    p.dataPanel().pathBox(slot)->setEditText(QString());
+    p.dataPanel().rgKeybox()->setEditText(QString());
     f.slideTimer().stop();
     if (announce)
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});

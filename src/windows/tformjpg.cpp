@@ -8,8 +8,10 @@
 #include "imaging/jpeg_decoder.h"
 #include "preview/picture_math.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
@@ -236,9 +238,8 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
 }
 
 void TFormJPG::showRegistrationOverlay() {
-    TFoto& f = program_.foto();
-    const QString text =
-        registrationOverlayText(f.rgKeybox()->currentText(), program_.state.curDate);
+    const QString text = registrationOverlayText(program_.dataPanel().rgKeybox()->currentText(),
+                                                 program_.state.curDate);
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(text);
@@ -512,10 +513,9 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
             program_.simg(tag_).updateThumb(n);
         }
         rememberedPos = pos();
-        TFoto& f = program_.foto();
-        if (f.pathBox(tag_)->currentText() == pics.currentPicturePath) {
-            f.pathBox(tag_)->setEditText(QString());
-            f.rgKeybox()->setEditText(QString());
+        if (program_.dataPanel().pathBox(tag_)->currentText() == pics.currentPicturePath) {
+            program_.dataPanel().pathBox(tag_)->setEditText(QString());
+            program_.dataPanel().rgKeybox()->setEditText(QString());
             pics.currentPicturePath.clear();
             lastTitle.clear();
         }
@@ -541,7 +541,8 @@ bool showPicture(Program& p, QString path, int front) {
     else
         window.helpmemo()->hide();
     TFoto& f = p.foto();
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.showSlideState();
     return true;
 }

@@ -83,6 +83,14 @@ FileBrowserPanel& Program::fileBrowser() {
     return main_->fileBrowser();
 }
 
+FilterPanel& Program::filterPanel() {
+    return main_->filterPanel();
+}
+
+DataPanel& Program::dataPanel() {
+    return main_->dataPanel();
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -24,6 +24,8 @@ class TFotren;
 class DatePanel;
 class ListArea;
 class FileBrowserPanel;
+class FilterPanel;
+class DataPanel;
 
 // The running program: its state, its services and its windows. Everything that needs the
 // program-wide state gets this object; there are no globals.
@@ -65,6 +67,8 @@ public:
     DatePanel& datePanel();
     ListArea& listArea();
     FileBrowserPanel& fileBrowser();
+    FilterPanel& filterPanel();
+    DataPanel& dataPanel();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
     TFormJPG& jpg(int slot);

@@ -15,9 +15,11 @@
 #include "platform/logical_path.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -122,10 +124,6 @@ TFoto::TFoto(Program& program)
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
     rgKeybox_->lineEdit()->installEventFilter(this);
-    for (QComboBox* box : {rglevelbox_, shwlevelbox_})
-        for (int level = 1; level <= 5; ++level)
-            box->addItem(QString::number(level));
-    shwlevelbox_->addItem(QString());
     // 22
     about_->setDirectories(state_.runDir, state_.adminDir, state_.picTree);
     about_->hide();
@@ -135,10 +133,6 @@ TFoto::~TFoto() = default;
 
 ClickLabel* TFoto::slotLabel(int i) {
     return slotLabels_[size_t(checkedIndex(i, 1, kMaxUsableSlots, "slot label"))];
-}
-
-QComboBox* TFoto::pathBox(int slot) {
-    return pathBoxes_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }
 
 void TFoto::auxTick() {
@@ -165,11 +159,12 @@ void TFoto::initFun() {
         state_.dateMode = 0;
     datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
-        for (QComboBox* box : {keyselectbox_, shwkeybox_, pathBox(i), rgKeybox_, andkeybox_,
-                               shwlevelbox_, rglevelbox_})
+        for (QComboBox* box : {keyselectbox_, shwkeybox_, dataPanel_->pathBox(i), rgKeybox_,
+                               andkeybox_, shwlevelbox_, rglevelbox_})
             box->setCurrentText(QString());
     state_.busy = false;
-    for (QComboBox* box : {pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
+    for (QComboBox* box :
+         {dataPanel_->pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
         box->setCurrentIndex(-1);
         box->setCurrentText(QString());
     }
@@ -355,12 +350,10 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     colourFilterLabels();
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
-    showFilterPanel(ctx.frgMode, ctx.showOnly);
+    filterPanel_->showPoolColour(ctx.showOnly);
     datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
-    for (const char* name : {"reglevellab", "regkeylab"}) {
-        auto* label = findChild<ClickLabel*>(QLatin1String(name));
+    for (ClickLabel* label : {filterPanel_->regLevelLabel(), filterPanel_->keysLabel()})
         label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
-    }
     state_.dateMode = ctx.showOnly ? 2 : 0;
     if (!ctx.frgMode && !ctx.showOnly)
         listArea_->previewList()->clear();
@@ -375,7 +368,7 @@ void TFoto::colourFilterLabels() {
     and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
     ClickLabel* date = datePanel_->filterLabel();
     date->setColours(date->background(), state_.dateAnd ? teal : red);
-    ClickLabel* level = findChild<ClickLabel*>(QStringLiteral("levelfilterlab"));
+    ClickLabel* level = filterPanel_->levelFilterLabel();
     level->setColours(level->background(), state_.levelAnd ? teal : red);
 }
 
@@ -496,20 +489,6 @@ void TFoto::resizeEvent(QResizeEvent* event) {
     layoutMain(centralWidget()->size());
 }
 
-mainlayout::LabelWidths TFoto::measuredLabels() const {
-    // A label is as wide as its design unless the font needs more for its caption.
-    auto need = [this](const char* name, int design) {
-        const auto* l = findChild<QLabel*>(QLatin1String(name));
-        return std::max(design, l->fontMetrics().horizontalAdvance(l->text()) + 6);
-    };
-    mainlayout::LabelWidths widths;
-    widths.keyFilter = need("keyfilterlab", widths.keyFilter);
-    widths.levelFilter = need("levelfilterlab", widths.levelFilter);
-    widths.keys = need("regkeylab", widths.keys);
-    widths.regLevel = need("reglevellab", widths.regLevel);
-    return widths;
-}
-
 void TFoto::layoutMain(QSize client) {
     // Nothing to place before the run-time boxes exist.
     if (layingOut_ || !keyselectbox_)
@@ -525,7 +504,7 @@ void TFoto::layoutMain(QSize client) {
     in.frgMode = ctx.frgMode;
     in.showOnly = ctx.showOnly;
     in.slotCount = state_.anzPrev;
-    in.labels = measuredLabels();
+    in.labels = filterPanel_->labelWidths();
     in.browserHeight = browserHeight_;
     in.listHeight = listHeight_;
     in.topEdgeMoved = lastTop_ && *lastTop_ != y();
@@ -571,40 +550,10 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
     }
     datePanel_->placeIndicators(l.miniLab, l.dataLab, l.stoplab);
 
-    filterPanel_->setGeometry(l.filterPanel);
-    filterPanel_->setVisible(l.filterHeight > 0);
-    QWidget* keyFilterLabel = findChild<QWidget*>(QStringLiteral("keyfilterlab"));
-    QWidget* levelFilterLabel = findChild<QWidget*>(QStringLiteral("levelfilterlab"));
-    QWidget* regLevelLabel = findChild<QWidget*>(QStringLiteral("reglevellab"));
-    QWidget* keysLabel = findChild<QWidget*>(QStringLiteral("regkeylab"));
-    for (QWidget* w : {keyFilterLabel, static_cast<QWidget*>(shwkeybox_), levelFilterLabel,
-                       static_cast<QWidget*>(shwlevelbox_), static_cast<QWidget*>(and1label_),
-                       static_cast<QWidget*>(andkeybox_)})
-        w->setVisible(l.displayRowVisible);
-    for (QWidget* w :
-         {regLevelLabel, static_cast<QWidget*>(rglevelbox_), static_cast<QWidget*>(takelabel_)})
-        w->setVisible(l.editRowVisible);
-    keysLabel->setVisible(l.poolVisible);
-    if (l.displayRowVisible) {
-        keyFilterLabel->setGeometry(l.keyfilterlab);
-        shwkeybox_->setGeometry(l.shwkeybox);
-        levelFilterLabel->setGeometry(l.levelfilterlab);
-        shwlevelbox_->setGeometry(l.shwlevelbox);
-        and1label_->setGeometry(l.and1label);
-        andkeybox_->setGeometry(l.andkeybox);
-    }
-    if (l.editRowVisible) {
-        takelabel_->setGeometry(l.takelabel);
-        regLevelLabel->setGeometry(l.reglevellab);
-        rglevelbox_->setGeometry(l.rglevelbox);
-    }
-    keysLabel->setGeometry(l.regkeylab);
-    keyselectbox_->setGeometry(l.keyselectbox);
+    filterPanel_->apply(l);
 
     dataPanel_->setGeometry(l.dataPanel);
-    for (QComboBox* box : pathBoxes_)
-        box->setGeometry(l.pathBox);
-    rgKeybox_->setGeometry(l.rgKeybox);
+    dataPanel_->place(l.pathBox, l.rgKeybox);
     place("CountPanel", l.countPanel);
     countLabel_->setGeometry(l.countlabel);
     zyklabel_->setGeometry(l.zyklabel);
@@ -751,16 +700,6 @@ void TFoto::setModeLabels(bool frgMode, bool showOnly) {
     fileBrowser_->showFilterMode()->setText(mode);
     fileBrowser_->showFilterMode()->setColours(fileBrowser_->showFilterMode()->background(),
                                                colour);
-}
-
-void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
-    // Which controls show and where they go is the layout's business; the key pool's colour
-    // tells the display family (lime) from the edit family (yellow).
-    Q_UNUSED(frgMode);
-    QPalette pool = keyselectbox_->palette();
-    pool.setColor(QPalette::Base, showOnly ? QColor(0, 255, 0) : QColor(255, 255, 0));
-    pool.setColor(QPalette::Button, pool.color(QPalette::Base));
-    keyselectbox_->setPalette(pool);
 }
 
 bool TFoto::labelsShowFrgMode() const {

@@ -22,6 +22,8 @@ class TAboutBox;
 class DatePanel;
 class ListArea;
 class FileBrowserPanel;
+class FilterPanel;
+class DataPanel;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
@@ -45,13 +47,8 @@ public:
     ListArea& listArea() { return *listArea_; }
     FileBrowserPanel& fileBrowser() { return *fileBrowser_; }
     ClickLabel* slotLabel(int i);
-    QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
-    QComboBox* rgKeybox() { return rgKeybox_; }
-    QComboBox* rglevelbox() { return rglevelbox_; }
-    QComboBox* keyselectbox() { return keyselectbox_; }
-    QComboBox* shwkeybox() { return shwkeybox_; }
-    QComboBox* andkeybox() { return andkeybox_; }
-    QComboBox* shwlevelbox() { return shwlevelbox_; }
+    FilterPanel& filterPanel() { return *filterPanel_; }
+    DataPanel& dataPanel() { return *dataPanel_; }
     // The stop label's command: toggles the stop request.
     void stoplabClick();
     // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.
@@ -88,7 +85,6 @@ public:
     void wakeAux();
     bool slideForward = true;
     bool singleStep = false;
-    ClickLabel* takelabel() { return takelabel_; }
     QAction* showKeysAndDateAction() { return showKeysAndDate_; }
     QAction* saveConfigAction() { return saveConfig_; }
 
@@ -132,7 +128,6 @@ private:
     // Places every panel and control for a client size and the current slot's modes.
     void layoutMain(QSize client);
     void applyLayout(const mainlayout::Layout& l);
-    mainlayout::LabelWidths measuredLabels() const;
 
     void readConfig();
     bool closeQuery();
@@ -153,8 +148,6 @@ private:
     // The file box listing of the slot's mode, re-read (right button on a mode label).
     void rereadFileBox();
     void setModeLabels(bool frgMode, bool showOnly);
-    // The filter panel's controls and height for a slot's modes, and the panels below it.
-    void showFilterPanel(bool frgMode, bool showOnly);
     bool labelsShowFrgMode() const;
     bool labelsShowDisplayFamily() const;
     QMenu* prevPopupMenu_ = nullptr;
@@ -172,7 +165,6 @@ private:
     // and aux ticks since the first of them.
     int fileBoxReleases_ = 0;
     int fileBoxTicks_ = 0;
-    ClickLabel* and1label_ = nullptr;
     QList<ClickLabel*> arrowLabels_;
     // The configuration question asked for a close while the window was still being made.
     bool closeAfterCreation_ = false;
@@ -192,26 +184,19 @@ private:
     ClickLabel* countLabel_ = nullptr;
     ClickLabel* zyklabel_ = nullptr;
     ClickLabel* scalelab_ = nullptr;
-    ClickLabel* takelabel_ = nullptr;
     QComboBox* focusBox_ = nullptr;
 
-    // Design-time templates and the run-time boxes that stand in for them.
-    QWidget* filterPanel_ = nullptr;
-    QWidget* dataPanel_ = nullptr;
-    QComboBox* tplKeyselectbox_ = nullptr;
-    QComboBox* tplShwkeybox_ = nullptr;
-    QComboBox* tplAndkeybox_ = nullptr;
-    QComboBox* tplRgKeybox_ = nullptr;
-    QComboBox* tplPicfilepathbox_ = nullptr;
-    QComboBox* tplRglevelbox_ = nullptr;
-    QComboBox* tplShwlevelbox_ = nullptr;
+    // The panels' run-time boxes, which the window's own handlers use.
+    FilterPanel* filterPanel_ = nullptr;
+    DataPanel* dataPanel_ = nullptr;
+    ClickLabel* takelabel_ = nullptr;
     QComboBox* keyselectbox_ = nullptr;
+    ClickLabel* and1label_ = nullptr;
     QComboBox* shwkeybox_ = nullptr;
     QComboBox* andkeybox_ = nullptr;
     QComboBox* rgKeybox_ = nullptr;
     QComboBox* rglevelbox_ = nullptr;
     QComboBox* shwlevelbox_ = nullptr;
-    std::array<QComboBox*, 16> pathBoxes_{};
 };
 
 } // namespace zv

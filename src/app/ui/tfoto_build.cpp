@@ -12,13 +12,14 @@
 #include "catalogue/ui/list_menus.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_menu.h"
 
 #include <QApplication>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -149,33 +150,10 @@ void TFoto::buildPanels() {
     prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
     prevlab_->setAlignment(Qt::AlignCenter);
 
-    filterPanel_ = panel(QStringLiteral("FilterPanel"), search, {0, 77, 370, 50});
-    label(QStringLiteral("keyfilterlab"), QStringLiteral("KeyFilter"), filterPanel_,
-          {3, 4, 50, 16});
-    tplShwkeybox_ = combo(QStringLiteral("shwkeybox"), filterPanel_, {56, 2, 150, 21}, true);
-    label(QStringLiteral("levelfilterlab"), QStringLiteral("LevelFilter"), filterPanel_,
-          {210, 4, 60, 16});
-    tplShwlevelbox_ = combo(QStringLiteral("shwlevelbox"), filterPanel_, {320, 2, 45, 21}, false);
-    and1label_ =
-        label(QStringLiteral("and1label"), QStringLiteral("and"), filterPanel_, {3, 28, 50, 16});
-    and1label_->setColours(and1label_->background(), QColor(0, 128, 128));
-    tplAndkeybox_ = combo(QStringLiteral("andkeybox"), filterPanel_, {56, 25, 150, 21}, true);
-    label(QStringLiteral("reglevellab"), QStringLiteral(" reg level"), filterPanel_,
-          {127, 4, 50, 16});
-    tplRglevelbox_ = combo(QStringLiteral("rglevelbox"), filterPanel_, {181, 2, 45, 21}, false);
-    takelabel_ = label(QStringLiteral("takelabel"), QStringLiteral("speichern"), filterPanel_,
-                       {3, 4, 120, 16});
-    takelabel_->setColours(colour::grey, Qt::white);
-    label(QStringLiteral("regkeylab"), QStringLiteral("keys"), filterPanel_, {210, 28, 30, 16});
-    tplKeyselectbox_ =
-        combo(QStringLiteral("keyselectbox"), filterPanel_, {242, 25, 123, 21}, false);
-
-    dataPanel_ = panel(QStringLiteral("DataPanel"), filePanel_, {0, 128, 370, 50});
-    label(QStringLiteral("path1"), QStringLiteral(" path"), dataPanel_, {2, 4, 36, 16});
-    tplPicfilepathbox_ =
-        combo(QStringLiteral("picfilepathbox"), dataPanel_, {40, 2, 328, 21}, true);
-    label(QStringLiteral("keys1"), QStringLiteral(" keys"), dataPanel_, {2, 27, 36, 16});
-    tplRgKeybox_ = combo(QStringLiteral("rgKeybox"), dataPanel_, {40, 25, 328, 21}, true);
+    filterPanel_ = new FilterPanel(search);
+    takelabel_ = filterPanel_->takelabel();
+    and1label_ = filterPanel_->and1label();
+    dataPanel_ = new DataPanel(filePanel_);
 
     QWidget* count = panel(QStringLiteral("CountPanel"), filePanel_, {0, 179, 370, 22});
     countLabel_ = label(QStringLiteral("countlabel"), QString(), count, {4, 3, 110, 16});
@@ -318,58 +296,14 @@ void TFoto::buildPrevPopupMenu() {
 }
 
 void TFoto::buildRuntimeCombos() {
-    struct RuntimeBox {
-        QComboBox* tpl;
-        QComboBox** target;
-        const char* hint;
-    };
-    const RuntimeBox boxes[] = {{tplKeyselectbox_, &keyselectbox_, "Key-Vorrat"},
-                                {tplShwkeybox_, &shwkeybox_, "Key-String"},
-                                {tplAndkeybox_, &andkeybox_, "Key-String"},
-                                {tplRgKeybox_, &rgKeybox_, "Key-String"},
-                                {tplRglevelbox_, &rglevelbox_, "Bildqualität"},
-                                {tplShwlevelbox_, &shwlevelbox_, "Bildqualität"}};
-    auto copy = [](QComboBox* tpl, const QString& name, const QString& hint) {
-        auto* c = new QComboBox(tpl->parentWidget());
-        c->setObjectName(name);
-        c->setEditable(tpl->isEditable());
-        c->setGeometry(tpl->geometry());
-        c->setFont(tpl->font());
-        c->setPalette(tpl->palette());
-        // Item height, style and sorting come from the template as well.
-        c->setStyleSheet(tpl->styleSheet());
-        c->setInsertPolicy(tpl->insertPolicy());
-        c->setMaxVisibleItems(tpl->maxVisibleItems());
-        c->setSizeAdjustPolicy(tpl->sizeAdjustPolicy());
-        c->setMinimumContentsLength(tpl->minimumContentsLength());
-        c->view()->setFont(tpl->view()->font());
-        if (auto* list = qobject_cast<QListView*>(tpl->view()))
-            if (auto* copy = qobject_cast<QListView*>(c->view()))
-                copy->setUniformItemSizes(list->uniformItemSizes());
-        c->setProperty("tag", 1);
-        c->setToolTip(hint);
-        c->hide();
-        return c;
-    };
-    for (const RuntimeBox& s : boxes)
-        *s.target = copy(s.tpl, s.tpl->objectName() + QLatin1Char('1'), QString::fromUtf8(s.hint));
-    for (int i = 0; i < kSlotCount; ++i) {
-        QComboBox* box = copy(tplPicfilepathbox_, QStringLiteral("picfilepathbox%1").arg(i),
-                              QStringLiteral("Bildfile-Pfad"));
-        box->setProperty("tag", i);
-        pathBoxes_[size_t(i)] = box;
-    }
-    rgKeybox_->setMaxVisibleItems(20);
-    keyselectbox_->setMaxVisibleItems(40);
-    // The run-time boxes that are always in use start visible; the key pool box and the
-    // registration key box appear with the first preview refresh.
-    for (QComboBox* c : {shwkeybox_, andkeybox_, rglevelbox_, shwlevelbox_})
-        c->show();
-    // The templates only lend their properties; they must not show where a run-time box is
-    // hidden by the mode.
-    for (QComboBox* tpl : {tplKeyselectbox_, tplShwkeybox_, tplAndkeybox_, tplRgKeybox_,
-                           tplPicfilepathbox_, tplRglevelbox_, tplShwlevelbox_})
-        tpl->hide();
+    filterPanel_->createRuntimeBoxes();
+    dataPanel_->createRuntimeBoxes();
+    keyselectbox_ = filterPanel_->keyselectbox();
+    shwkeybox_ = filterPanel_->shwkeybox();
+    andkeybox_ = filterPanel_->andkeybox();
+    rglevelbox_ = filterPanel_->rglevelbox();
+    shwlevelbox_ = filterPanel_->shwlevelbox();
+    rgKeybox_ = dataPanel_->rgKeybox();
 }
 
 } // namespace zv

@@ -6,6 +6,7 @@
 #include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
+#include "registration/ui/data_panel.h"
 #include "windows/tsimg.h"
 
 #include <QSignalBlocker>
@@ -83,7 +84,7 @@ void FileBoxClick(Program& p) {
     if (st.slot(st.curPrev).frgMode)
         addPreviewFile(p, path, false);
     else if (st.curPrev >= 1)
-        p.foto().pathBox(st.curPrev)->setEditText(path);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(path);
 }
 
 void FileBoxDblClick(Program& p) {

@@ -10,6 +10,7 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
@@ -97,7 +98,8 @@ bool regsaveAll(Program& p, int slot) {
     AppState& st = p.state;
     TFoto& f = p.foto();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(QColor(128, 128, 128), f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(QColor(128, 128, 128),
+                                            p.filterPanel().takelabel()->fontColour());
 
     const QStringList shown = pics.shownLines();
     pics.source = shown;

@@ -7,6 +7,8 @@
 #include "catalogue/ui/alias_dialogs.h"
 #include "platform/logical_path.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -28,8 +30,7 @@ void setBoxText(QComboBox* box, const QString& text) {
 
 QString compose_regstring(Program& p) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
-    const QString path = f.pathBox(st.curPrev)->currentText().toLower();
+    const QString path = p.dataPanel().pathBox(st.curPrev)->currentText().toLower();
     if (path.isEmpty())
         return QString();
     if (!isStorablePath(path)) {
@@ -43,7 +44,7 @@ QString compose_regstring(Program& p) {
     const QString date = p.datePanel().row(0)[0]->currentText() +
                          p.datePanel().row(0)[1]->currentText() +
                          p.datePanel().row(0)[2]->currentText();
-    const QString keys = f.rgKeybox()->currentText();
+    const QString keys = p.dataPanel().rgKeybox()->currentText();
     if (!isStorablePath(keys) || !isStorablePath(date)) {
         // Keys or a date typed with a comma would become fields of their own when read back.
         p.messages.reportError(
@@ -54,14 +55,14 @@ QString compose_regstring(Program& p) {
         return QString();
     }
     return composeRegstring(st.aliases.path2Alias(path, st.aliasBoxIndex),
-                            f.rgKeybox()->currentText(), f.rglevelbox()->currentText(), date);
+                            p.dataPanel().rgKeybox()->currentText(),
+                            p.filterPanel().rglevelbox()->currentText(), date);
 }
 
 void decompose_regstring(Program& p, const QString& line) {
     AppState& st = p.state;
     if (st.curPrev == 0)
         return;
-    TFoto& f = p.foto();
     st.curPicPath = getPicpath(p, line, true);
 
     st.curKeys = regstringValue(QStringLiteral("keys="), line);
@@ -69,11 +70,11 @@ void decompose_regstring(Program& p, const QString& line) {
         showKeysText(p, st.curKeys);
         collectKeys(p, st.curKeys);
     } else {
-        f.rgKeybox()->setEditText(QString());
+        p.dataPanel().rgKeybox()->setEditText(QString());
     }
 
     st.curLevel = regstringValue(QStringLiteral("lev="), line);
-    QComboBox* level = f.rglevelbox();
+    QComboBox* level = p.filterPanel().rglevelbox();
     if (!st.curLevel.isEmpty()) {
         int i = level->findText(st.curLevel);
         if (i < 0) {
@@ -122,7 +123,7 @@ QString getPicpath(Program& p, const QString& line, bool show) {
     if (dir != st.runDir)
         st.slot(st.curPrev).picDir = dir;
     if (show) {
-        QComboBox* box = p.foto().pathBox(st.curPrev);
+        QComboBox* box = p.dataPanel().pathBox(st.curPrev);
         box->setEditText(path);
         if (box->lineEdit())
             box->lineEdit()->selectAll();
@@ -139,7 +140,7 @@ void showKeysText(Program& p, const QString& keys) {
         return;
     KeysHistory& history = p.state.keysHistory;
     history.show(keys);
-    QComboBox* box = p.foto().rgKeybox();
+    QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
     box->clear();
     box->addItems(history.entries());
@@ -149,14 +150,14 @@ void showKeysText(Program& p, const QString& keys) {
 
 void clearKeysHistory(Program& p) {
     p.state.keysHistory.clear();
-    QComboBox* box = p.foto().rgKeybox();
+    QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
     box->clear();
     box->setEditText(QString());
 }
 
 void refreshPoolBox(Program& p) {
-    QComboBox* box = p.foto().keyselectbox();
+    QComboBox* box = p.filterPanel().keyselectbox();
     const KeyPool& pool = p.state.keyPool;
     const QSignalBlocker block(box);
     box->clear();
@@ -170,7 +171,7 @@ bool addKeyToPool(Program& p, const QString& key) {
         return false;
     // One new entry goes into its place; rebuilding the box for every key met while a large
     // preview loads would make loading slow.
-    QComboBox* box = p.foto().keyselectbox();
+    QComboBox* box = p.filterPanel().keyselectbox();
     const QSignalBlocker block(box);
     const int at = int(pool.find(key));
     box->insertItem(at, key);

@@ -15,8 +15,10 @@
 #include "preview/prev_menu.h"
 #include "preview/ui/date_controls.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -44,10 +46,10 @@ void setupSlot(Program& p, int s) {
     ctx.frgDir = tpl.frgDir;
     ctx.picDir = tpl.picDir;
     ctx.aliasIndex = st.aliasBoxIndex;
-    ctx.andKey = f.andkeybox()->currentText();
+    ctx.andKey = p.filterPanel().andkeybox()->currentText();
     ctx.andColor = f.andColour().rgb();
-    ctx.filterKey = f.shwkeybox()->currentText();
-    ctx.levelIndex = f.shwlevelbox()->currentIndex();
+    ctx.filterKey = p.filterPanel().shwkeybox()->currentText();
+    ctx.levelIndex = p.filterPanel().shwlevelbox()->currentIndex();
     ctx.dateMode = st.dateMode;
     ctx.regDate = p.datePanel().rowText(0);
     ctx.loDate = p.datePanel().rowText(2);
@@ -59,10 +61,10 @@ void setupSlot(Program& p, int s) {
     ctx.scaleIndex = tpl.scaleIndex;
     ctx.slideInterval = tpl.slideInterval;
     p.listArea().selectAlias(ctx.aliasIndex);
-    f.andkeybox()->setEditText(ctx.andKey);
+    p.filterPanel().andkeybox()->setEditText(ctx.andKey);
     f.setAndActive(QColor::fromRgb(ctx.andColor) == colour::red);
-    f.shwkeybox()->setEditText(ctx.filterKey);
-    f.shwlevelbox()->setCurrentIndex(ctx.levelIndex);
+    p.filterPanel().shwkeybox()->setEditText(ctx.filterKey);
+    p.filterPanel().shwlevelbox()->setCurrentIndex(ctx.levelIndex);
     restoreDateArea(p, ctx);
 
     TSimg& window = p.simg(s);
@@ -81,7 +83,7 @@ void setupSlot(Program& p, int s) {
     }
 
     PictureList& pics = p.pics(s);
-    QComboBox* pathBox = f.pathBox(s);
+    QComboBox* pathBox = p.dataPanel().pathBox(s);
     if (ctx.frgMode && !st.renameVisible) {
         const bool changed = pathBox->currentText() != pics.currentPicturePath;
         pathBox->setEditText(pics.currentPicturePath);
@@ -97,13 +99,13 @@ void setupSlot(Program& p, int s) {
             QStringLiteral("Gesamt = %1").arg(p.fileBrowser().fileBox()->count()) + indent +
             QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) + indent +
             QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
-            QStringLiteral("Keys   = %1").arg(f.rgKeybox()->currentText()) + indent +
-            QStringLiteral("Level  = %1").arg(f.rglevelbox()->currentIndex() + 1) + indent +
-            indent + QStringLiteral("Bild-Parameter OK?");
+            QStringLiteral("Keys   = %1").arg(p.dataPanel().rgKeybox()->currentText()) + indent +
+            QStringLiteral("Level  = %1").arg(p.filterPanel().rglevelbox()->currentIndex() + 1) +
+            indent + indent + QStringLiteral("Bild-Parameter OK?");
         if (p.messages.ask(MsgType::Confirmation, text, {Button::Yes, Button::No}) == Button::No)
             st.stopFlag = true;
     } else {
-        f.rgKeybox()->setEditText(QString());
+        p.dataPanel().rgKeybox()->setEditText(QString());
     }
 }
 
@@ -339,7 +341,7 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
                 p.sout(slot).selectItem(item);
                 const ThumbRecord& r = pics.thumb(k);
                 showPicture(p, r.picturePath, 0);
-                p.foto().pathBox(slot)->setEditText(pics.currentPicturePath);
+                p.dataPanel().pathBox(slot)->setEditText(pics.currentPicturePath);
                 decompose_regstring(p, r.regString);
             }
         }

@@ -12,8 +12,10 @@
 #include "platform/logical_path.h"
 #include "preview/filter.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
@@ -73,7 +75,7 @@ void finishBuild(Program& p, int slot) {
     endPreview(p, slot, pics.acceptedCount);
     p.foto().slideTimer().stop();
     st.stopFlag = false;
-    QComboBox* keys = p.foto().rgKeybox();
+    QComboBox* keys = p.dataPanel().rgKeybox();
     keys->setEditText(QString());
     keys->setCurrentIndex(-1);
 }
@@ -91,13 +93,14 @@ bool filterRegString(Program& p, const QString& line) {
     PreviewContext& ctx = st.slot(st.curPrev);
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
-    in.keyFilter = f.shwkeybox()->currentText();
+    in.keyFilter = p.filterPanel().shwkeybox()->currentText();
     if (st.filterKeys.isEmpty()) {
         // Parsed once per loading step, so that edits of the boxes count from the next step.
         st.filterKeys = parseFilterKeys(in.keyFilter);
-        st.andKeys = st.andActive ? parseFilterKeys(f.andkeybox()->currentText()) : QStringList();
+        st.andKeys = st.andActive ? parseFilterKeys(p.filterPanel().andkeybox()->currentText())
+                                  : QStringList();
         ctx.filterKey = in.keyFilter;
-        ctx.andKey = f.andkeybox()->currentText();
+        ctx.andKey = p.filterPanel().andkeybox()->currentText();
         ctx.andColor = f.andColour().rgb();
     }
     in.keys = st.filterKeys;
@@ -105,7 +108,7 @@ bool filterRegString(Program& p, const QString& line) {
     in.rangeActive = p.datePanel().rangeInUse();
     in.loDate = p.datePanel().rowText(2);
     in.hiDate = p.datePanel().rowText(1);
-    in.levelFilter = f.shwlevelbox()->currentText();
+    in.levelFilter = p.filterPanel().shwlevelbox()->currentText();
     in.dateAnd = st.dateAnd;
     in.levelAnd = st.levelAnd;
     in.lineKeys = st.curKeys;
@@ -375,8 +378,8 @@ void endPreview(Program& p, int slot, int count) {
     if (pics.acceptedCount >= 1) {
         for (int k = count + 1; k <= pics.allocatedThumbs(); ++k)
             pics.thumb(k).visible = false;
-        p.foto().pathBox(slot)->setEditText(QString());
-        p.foto().rgKeybox()->setEditText(QString());
+        p.dataPanel().pathBox(slot)->setEditText(QString());
+        p.dataPanel().rgKeybox()->setEditText(QString());
         pics.regRunState = 0;
         pics.cursor = pics.createdCount;
         if (st.showPreview(slot))
@@ -527,7 +530,7 @@ void AddPicfiles(Program& p, int slot) {
         const auto copied = copyPictureFile(p, sources[i], targets[i]);
         if (!copied)
             continue;
-        p.foto().pathBox(st.curPrev)->setEditText(*copied);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(*copied);
         st.curPicPath = *copied;
         additemClick(p, slot);
     }
@@ -597,7 +600,7 @@ void Regpreview(Program& p, int slot) {
         if (!checkFile(p, *file, slot))
             return;
         st.curPicPath = *file;
-        p.foto().pathBox(st.curPrev)->setEditText(*file);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(*file);
         const QString line = compose_regstring(p);
         if (line.isEmpty())
             return;

@@ -3,6 +3,8 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "catalogue/ui/list_area.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 
 namespace zv {
 
@@ -74,10 +76,10 @@ void refreshPrevState(Program& p, const QString& caller) {
         p.listArea().selectAlias(st.slot(0).aliasIndex);
     }
     f.setTitles(st.curPrev);
-    f.rgKeybox()->show();
-    f.keyselectbox()->show();
+    p.dataPanel().rgKeybox()->show();
+    p.filterPanel().keyselectbox()->show();
     for (int i = 0; i < kSlotCount; ++i)
-        f.pathBox(i)->setVisible(i == st.curPrev);
+        p.dataPanel().pathBox(i)->setVisible(i == st.curPrev);
     f.layoutWidth();
 }
 

@@ -2,6 +2,8 @@
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 #include "support/program_fixture.h"
 
 using namespace zv;
@@ -19,13 +21,13 @@ struct Registration : zv::testing::ProgramFixture {
 
 TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
     EXPECT_EQ(compose_regstring(*program), "") << "no path, no line";
-    f().rgKeybox()->setEditText(":See:");
-    f().rglevelbox()->setCurrentIndex(2);
+    program->dataPanel().rgKeybox()->setEditText(":See:");
+    program->filterPanel().rglevelbox()->setCurrentIndex(2);
     date().row(0)[0]->setEditText("2003");
     date().row(0)[1]->setEditText("sep");
     date().row(0)[2]->setEditText("20");
     EXPECT_EQ(compose_regstring(*program), "");
-    f().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
+    program->dataPanel().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
     // The drive itself is the alias dev, so the line moves with the drive.
     EXPECT_EQ(compose_regstring(*program),
               "path=%dev%\\fotos\\img_1.jpg,keys=:See:,lev=3,date=2003sep20");
@@ -36,7 +38,7 @@ TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
 }
 
 TEST_F(Registration, ComposeRefusesPathsThatWouldCorruptTheLine) {
-    f().pathBox(1)->setEditText("d:\\a,b\\x.jpg");
+    program->dataPanel().pathBox(1)->setEditText("d:\\a,b\\x.jpg");
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
     EXPECT_EQ(compose_regstring(*program), "");
@@ -48,13 +50,14 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     decompose_regstring(*program, "date=2003sep20,lev=7,keys=:see:berg:,path=d:\\fotos\\a.jpg");
     AppState& st = program->state;
     EXPECT_EQ(st.curPicPath, "d:\\fotos\\a.jpg");
-    EXPECT_EQ(f().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
+    EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
-    EXPECT_EQ(f().rgKeybox()->currentText(), ":see:berg:");
+    EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), ":see:berg:");
     EXPECT_EQ(st.keyPool.entries(), QStringList({"berg", "see"}));
     EXPECT_EQ(program->pics(1).previewKeys, QStringList({"see", "berg"}));
-    ASSERT_EQ(f().rglevelbox()->count(), 6) << "an unknown level is added as a sixth item";
-    EXPECT_EQ(f().rglevelbox()->currentText(), "7");
+    ASSERT_EQ(program->filterPanel().rglevelbox()->count(), 6)
+        << "an unknown level is added as a sixth item";
+    EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "7");
     EXPECT_EQ(date().row(0)[0]->currentText() + date().row(0)[1]->currentText() +
                   date().row(0)[2]->currentText(),
               "2003sep20");
@@ -65,8 +68,8 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
 
     // Empty fields clear the controls; the up-downs stay where they were.
     decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=,lev=,date=");
-    EXPECT_EQ(f().rgKeybox()->currentText(), "");
-    EXPECT_EQ(f().rglevelbox()->currentText(), "");
+    EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), "");
+    EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "");
     EXPECT_EQ(date().row(0)[0]->currentText(), "");
     EXPECT_EQ(date().upDownYear()->value(), 2003);
     EXPECT_EQ(st.curDate, "");
@@ -77,7 +80,7 @@ TEST_F(Registration, MissingAndUnknownPicturesGiveNoPath) {
     EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\fehlt.jpg,keys=", true), "");
     writeHost("fotos/notes.txt", "x");
     EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\notes.txt,keys=", true), "");
-    EXPECT_EQ(f().pathBox(1)->currentText(), "");
+    EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "");
 }
 
 TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
