@@ -1,8 +1,8 @@
 #include "windows/slideshow.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/picture_math.h"
@@ -52,7 +52,7 @@ void selectAndShow(Program& p, int slot, int item) {
 void aClick(Program& p, int slot) {
     if (p.state.renameVisible)
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(Beg);
     f.slideForward = true;
     f.singleStep = false;
@@ -73,7 +73,7 @@ namespace {
 void step(Program& p, int slot, Arrow arrow, bool forward, bool timed) {
     if (!steppingAllowed(p))
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(arrow);
     f.slideForward = forward;
     f.singleStep = !timed;
@@ -103,8 +103,8 @@ void pauseClick(Program& p, int slot) {
     Q_UNUSED(slot);
     if (!steppingAllowed(p))
         return;
-    p.foto().markArrow(Pause);
-    p.foto().slideTimer().stop();
+    p.mainWindow().markArrow(Pause);
+    p.mainWindow().slideTimer().stop();
 }
 
 void nextClick(Program& p, int slot) {
@@ -118,7 +118,7 @@ void upClick(Program& p, int slot) {
 void eClick(Program& p, int slot) {
     if (p.state.renameVisible)
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(End);
     f.slideForward = false;
     f.slideTimer().stop();
@@ -171,7 +171,7 @@ void lastPic(Program& p, int slot) {
 
 void showItem(Program& p, const QString& line, int slot) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const PreviewContext& ctx = st.slot(slot);
     if (ctx.frgMode && !ctx.showOnly) {
         st.filterKeys.clear();
@@ -211,7 +211,7 @@ void showItem(Program& p, const QString& line, int slot) {
     }
     if (ok) {
         pics.currentPicturePath = path;
-        showPicture(p, path, f.isMaximized() ? 1 : 0);
+        showPicture(p, path, f.widget()->isMaximized() ? 1 : 0);
     }
 }
 
@@ -220,7 +220,7 @@ void SlideTimerTimer(Program& p) {
     if (st.busy || st.curPrev == 0)
         return;
     const int slot = st.curPrev;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
     if (!st.stopFlag && pics.shownCount() > pics.currentItem + 1) {
         // Every picture is shown before the show moves on, however short the interval.
@@ -244,7 +244,7 @@ void SlideTimerTimer(Program& p) {
 
 QString neighbourPicture(Program& p, int slot) {
     const PictureList& pics = p.pics(slot);
-    const int next = pics.currentItem + (p.foto().slideForward ? 1 : -1);
+    const int next = pics.currentItem + (p.mainWindow().slideForward ? 1 : -1);
     if (pics.currentItem < 0 || next < 0 || next >= pics.shownCount())
         return QString();
     const QString path =
@@ -256,7 +256,7 @@ void slideend(Program& p, int slot, const QString& text) {
     if (slot == 0)
         return;
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     p.filterPanel().takelabel()->setColours(colour::grey,
                                             p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
@@ -287,7 +287,7 @@ void delClick(Program& p, int slot) {
 }
 
 void zyklabelMouseUp(Program& p, Qt::MouseButton button) {
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     int i = f.slideTimer().interval();
     if (button == Qt::LeftButton)
         i = intervalUp(i);
@@ -314,7 +314,7 @@ void scalelabMouseUp(Program& p, Qt::MouseButton button) {
         return;
     st.stretched(slot) = (s == 0);
     st.slot(slot).scaleIndex = s;
-    p.foto().showSlideState();
+    p.mainWindow().showSlideState();
     p.jpg(slot).move(1, 1);
     showPicture(p, p.pics(slot).currentPicturePath, s);
 }
@@ -326,14 +326,14 @@ void stretchClick(Program& p, int slot) {
     st.stretched(slot) = true;
     st.slot(slot).scaleIndex = 0;
     showPicture(p, p.pics(slot).currentPicturePath, 0);
-    p.foto().showSlideState();
+    p.mainWindow().showSlideState();
 }
 
 void slidestop(Program& p, int slot, const QString& text, bool announce) {
     if (slot == 0)
         return;
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
     p.filterPanel().takelabel()->setColours(colour::grey,
                                             p.filterPanel().takelabel()->fontColour());
@@ -373,7 +373,7 @@ void exClick(Program& p, int slot) {
     st.curPrev = slot;
     slidestop(p, slot, QStringLiteral("preview(%1) stopped").arg(slot));
     PictureList& pics = p.pics(slot);
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     pics.previewName.clear();
     p.sout(slot).hide();
     if (st.showPreview(slot))

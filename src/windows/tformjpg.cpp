@@ -1,8 +1,8 @@
 #include "windows/tformjpg.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
@@ -230,7 +230,7 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
     if (std::exchange(stepWhenShown_, false)) {
         // Queued, so the picture is painted before the step decodes the next one.
         QTimer::singleShot(0, this, [this] {
-            if (program_.foto().slideTimer().isActive())
+            if (program_.mainWindow().slideTimer().isActive())
                 SlideTimerTimer(program_);
         });
     }
@@ -291,7 +291,7 @@ void TFormJPG::keyReleaseEvent(QKeyEvent* event) {
 
 void TFormJPG::FormKeyPress(QChar key, int code) {
     AppState& st = program_.state;
-    TFoto& f = program_.foto();
+    MainWindow& f = program_.mainWindow();
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormKeyPress"));
     rememberedPos = pos();
     const PictureList& pics = program_.pics(tag_);
@@ -370,8 +370,8 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         }
         break;
     case 'm':
-        f.raise();
-        f.activateWindow();
+        f.widget()->raise();
+        f.widget()->activateWindow();
         break;
     case 'q':
     case 27:
@@ -468,7 +468,7 @@ void TFormJPG::Bildeditor1Click() {
 }
 
 void TFormJPG::Previewvisible1Click() {
-    program_.foto().raise();
+    program_.mainWindow().widget()->raise();
     program_.simg(tag_).raise();
 }
 
@@ -485,8 +485,8 @@ void TFormJPG::changeEvent(QEvent* event) {
 void TFormJPG::FormActivate() {
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormActivate"));
     refreshPrevState(program_, QStringLiteral("JPG.FormActivate"));
-    program_.foto().showSlideState();
-    if (program_.state.curPrev > 0 && !program_.foto().showKeysAndDateAction()->isChecked())
+    program_.mainWindow().showSlideState();
+    if (program_.state.curPrev > 0 && !program_.mainWindow().showKeysAndDateAction()->isChecked())
         helpmemo_->hide();
 }
 
@@ -536,11 +536,11 @@ bool showPicture(Program& p, QString path, int front) {
         window.raise();
         window.activateWindow();
     }
-    if (p.foto().showKeysAndDateAction()->isChecked())
+    if (p.mainWindow().showKeysAndDateAction()->isChecked())
         window.showRegistrationOverlay();
     else
         window.helpmemo()->hide();
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     p.filterPanel().takelabel()->setColours(colour::grey,
                                             p.filterPanel().takelabel()->fontColour());
     f.showSlideState();

@@ -1,8 +1,8 @@
 #include "windows/thumb_menu.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -75,7 +75,7 @@ void ImageFun1Click(Program& p) {
     // said "ww": the scale becomes the one the picture is shown at.
     if (st.slot(s).scaleIndex == 0) {
         st.slot(s).scaleIndex = 1;
-        p.foto().showSlideState();
+        p.mainWindow().showSlideState();
     }
     p.simg(s).setWindowTitle(QStringLiteral("no Slide Info"));
     if (n < 1 || n > pics.allocatedThumbs() || !checkFile(p, pics.thumb(n).picturePath, s))
@@ -125,7 +125,7 @@ void ImageFun6Click(Program& p) {
         markThumbnail(p, s, n, true);
     }
     r.mark = 0;
-    p.foto().showCount(selectedCount(pics), pics.acceptedCount, -1);
+    p.mainWindow().showCount(selectedCount(pics), pics.acceptedCount, -1);
 }
 
 void ImageFun7Click(Program& p) {

@@ -71,6 +71,10 @@ bool Program::noRegLine(const QString& caller) {
     return state.curPrev < 1 || pics(state.curPrev).currentItem < 0;
 }
 
+MainWindow& Program::mainWindow() {
+    return *main_;
+}
+
 DatePanel& Program::datePanel() {
     return main_->datePanel();
 }

@@ -16,6 +16,7 @@
 namespace zv {
 
 class TFoto;
+class MainWindow;
 class TAboutBox;
 class TFormJPG;
 class TSout;
@@ -63,7 +64,8 @@ public:
     // No preview is current, or its data window has no current line.
     bool noRegLine(const QString& caller);
     TFoto& foto() { return *main_; }
-    // The main window's panels, for the subsystems that work on one of them.
+    // The main window as the subsystems see it, and its panels.
+    MainWindow& mainWindow();
     DatePanel& datePanel();
     ListArea& listArea();
     FileBrowserPanel& fileBrowser();

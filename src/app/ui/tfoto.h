@@ -3,6 +3,7 @@
 #include "app/aux_cycle.h"
 #include "app/main_layout.h"
 #include "app/ui/click_label.h"
+#include "app/ui/main_window.h"
 #include "app/ui/slide_timer.h"
 
 #include <QComboBox>
@@ -27,16 +28,16 @@ class DataPanel;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
-class TFoto : public QMainWindow, public AuxJobs {
+class TFoto : public QMainWindow, public MainWindow, public AuxJobs {
     Q_OBJECT
 public:
     explicit TFoto(Program& program);
     ~TFoto() override;
 
     // Window captions for slot s (s < 0: only the main caption, without a preview).
-    void setTitles(int s);
+    void setTitles(int s) override;
     // The picture-count label: a, "/" b, then " " c " " or "  >" changes "<" for c < 0.
-    void showCount(int a, int b, int c);
+    void showCount(int a, int b, int c) override;
 
     void auxTick();
     AuxCycle& auxCycle() { return aux_; }
@@ -46,46 +47,45 @@ public:
     DatePanel& datePanel() { return *datePanel_; }
     ListArea& listArea() { return *listArea_; }
     FileBrowserPanel& fileBrowser() { return *fileBrowser_; }
-    ClickLabel* slotLabel(int i);
+    ClickLabel* slotLabel(int i) override;
     FilterPanel& filterPanel() { return *filterPanel_; }
     DataPanel& dataPanel() { return *dataPanel_; }
     // The stop label's command: toggles the stop request.
-    void stoplabClick();
+    void stoplabClick() override;
     // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.
-    void showPreviewFileMode() { setModeLabels(true, labelsShowDisplayFamily()); }
+    void showPreviewFileMode() override { setModeLabels(true, labelsShowDisplayFamily()); }
     // The slideshow interval and scale captions for the current slot.
-    void showSlideState();
+    void showSlideState() override;
     // Lays the main window out for its current client width; a nudge makes the width
     // alternately one nudge smaller and larger, so that every mode change lays out anew.
-    void layoutWidth(int nudge = 0);
-    SlideTimer& slideTimer() { return slideTimer_; }
-    QMenu* prevPopupMenu() { return prevPopupMenu_; }
-    QMenu* thumbMenu() { return thumbMenu_; }
+    void layoutWidth(int nudge = 0) override;
+    SlideTimer& slideTimer() override { return slideTimer_; }
+    QMenu* prevPopupMenu() override { return prevPopupMenu_; }
+    QMenu* thumbMenu() override { return thumbMenu_; }
     // The mode labels and the file box for a slot's modes; with fromLabels the slot's flags
     // are first taken from what the labels show.
-    void showModes(int slot, bool fromLabels, bool quiet = false);
-    QColor andColour() const;
+    void showModes(int slot, bool fromLabels, bool quiet = false) override;
+    QColor andColour() const override;
     // The second key joins the filter (the "and" label red) or not (teal).
-    void setAndActive(bool on);
+    void setAndActive(bool on) override;
     // Filter panel labels.
     void keyfilterlabMouseUp(Qt::MouseButton b);
     void levelfilterlabMouseUp(Qt::MouseButton b);
     void and1labelMouseUp(Qt::MouseButton b);
     void datefilterlabMouseUp(Qt::MouseButton b);
     void colourFilterLabels();
-    void showCountText(const QString& caption);
-    bool miniLabWhite() const;
-    bool dataLabWhite() const;
+    void showCountText(const QString& caption) override;
+    bool miniLabWhite() const override;
+    bool dataLabWhite() const override;
     // Arrow labels black, direction forward, single step off.
-    void resetSlideshow();
+    void resetSlideshow() override;
     // The arrow label of the last command (0 "I<" ... 6 ">I") white, the others black.
-    void markArrow(int index);
+    void markArrow(int index) override;
     // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
-    void startAux();
-    void wakeAux();
-    bool slideForward = true;
-    bool singleStep = false;
-    QAction* showKeysAndDateAction() { return showKeysAndDate_; }
+    void startAux() override;
+    void wakeAux() override;
+    QAction* showKeysAndDateAction() override { return showKeysAndDate_; }
+    QWidget* widget() override { return this; }
     QAction* saveConfigAction() { return saveConfig_; }
 
     // AuxJobs
@@ -108,9 +108,6 @@ public:
 
     // Closes the window when the configuration question asked for it during creation.
     void finishCreation();
-
-    // Set while refreshPrevState runs; aux phases 9 and 14 leave the labels alone then.
-    bool prevStateRefreshing = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,8 @@
 #include "browse/ui/file_browser.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
@@ -132,7 +132,7 @@ bool checkFile(Program& p, QString path, int slot) {
     }
     pics.currentPicturePath = path;
     p.state.lastExamined = p.fs.stat(path);
-    p.foto().setTitles(slot);
+    p.mainWindow().setTitles(slot);
     return true;
 }
 

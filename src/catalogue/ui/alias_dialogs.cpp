@@ -1,7 +1,7 @@
 #include "catalogue/ui/alias_dialogs.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 
@@ -74,7 +74,7 @@ bool aliasPathDialog(Program& p, const QString& name, int index, const QString& 
             refreshAliasBox(p);
             defined = true;
         }
-        p.foto().setTitles(st.curPrev);
+        p.mainWindow().setTitles(st.curPrev);
     }
     st.aliasBoxIndex = -1;
     p.listArea().aliasBox()->clearSelection();

@@ -1,8 +1,8 @@
 #include "catalogue/ui/key_menu.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/key_text.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -186,10 +186,10 @@ void regkeylabMouseUp(Program& p, QMenu* menu) {
         {QStringLiteral("ClearKeysItem"), !st.keyPool.entries().isEmpty()}};
     for (QAction* a : menu->actions())
         a->setVisible(visible.value(a->objectName(), true));
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     QComboBox* pool = p.filterPanel().keyselectbox();
     const QPoint at = pool->mapToGlobal(QPoint(pool->width(), 0));
-    p.desktop.popupMenu(menu, QPoint(f.frameGeometry().right(), at.y()));
+    p.desktop.popupMenu(menu, QPoint(f.widget()->frameGeometry().right(), at.y()));
 }
 
 void keyselectboxClick(Program& p, const QString& key, bool ctrl) {

@@ -1,7 +1,7 @@
 #include "catalogue/ui/list_menus.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
 #include "catalogue/ui/list_area.h"
@@ -92,7 +92,7 @@ void saveList(Program& p, QListWidget* list, const QString& title, const QString
 }
 
 void loadOverviewFileIntoPreviewList(Program& p) {
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     if (p.listArea().previewList()->count() > 0)
         clearPreviewList(p);
     p.listArea().show(1);
@@ -114,7 +114,7 @@ void loadOverviewFileIntoPreviewList(Program& p) {
 }
 
 void loadOverview(Program& p, const QString& file) {
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const auto lines = readList(p, file, QStringLiteral("frglist"));
     if (!lines)
         return;
@@ -202,7 +202,7 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
         a->setText(item.caption);
         a->setVisible(item.visible);
     }
-    QWidget* label = p.foto().findChild<QWidget*>(QLatin1String(labelName));
+    QWidget* label = p.mainWindow().widget()->findChild<QWidget*>(QLatin1String(labelName));
     const QPoint centre = label->mapToGlobal(label->rect().center());
     const QPoint at(centre.x(), centre.y() - 15 * int(items.size()) - 20);
     if (at.y() > 0)
@@ -265,7 +265,7 @@ QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
          {"frglist2",
           [&p] {
               p.listArea().overviewList()->clear();
-              p.foto().showCount(0, 0, -1);
+              p.mainWindow().showCount(0, 0, -1);
               if (const auto file =
                       chooseFile(p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
                                  QStringLiteral("frglist.txt")))
@@ -304,7 +304,7 @@ void CreateFRGList(Program& p) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     QListWidget* list = p.listArea().overviewList();
     int& step = st.frgBuildStep;
     if (step == 100)

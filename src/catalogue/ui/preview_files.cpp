@@ -1,8 +1,8 @@
 #include "catalogue/ui/preview_files.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
@@ -88,7 +88,7 @@ bool regloadClick(Program& p, int slot) {
         return true;
     pics.document.appendFile(doc, path);
     readPreviewLines(pics.fileLines, path, pics.previewName, pics.source);
-    p.foto().setTitles(slot);
+    p.mainWindow().setTitles(slot);
     return true;
 }
 
@@ -96,7 +96,7 @@ bool regsaveAll(Program& p, int slot) {
     if (slot == 0)
         return false;
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
     p.filterPanel().takelabel()->setColours(QColor(128, 128, 128),
                                             p.filterPanel().takelabel()->fontColour());

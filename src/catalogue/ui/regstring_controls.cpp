@@ -1,7 +1,7 @@
 #include "catalogue/ui/regstring_controls.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"

@@ -1,8 +1,8 @@
 #include "preview/ui/preview_commands.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "browse/ui/file_browser_panel.h"
 #include "catalogue/regstring.h"
@@ -37,7 +37,7 @@ const QString kIndent = QStringLiteral("\r\n   ");
 // Sets a free slot up from the template slot (or itself when it is used).
 void setupSlot(Program& p, int s) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const int t = st.slot(s).inUse ? s : 0;
     // A slot that is set up takes the modes the labels show.
     f.showModes(s, true);
@@ -150,7 +150,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     pics.source.clear();
     pics.clearShown();
     st.slot(s).aliasIndex = -1;
-    p.foto().setTitles(s);
+    p.mainWindow().setTitles(s);
     if (buildMode > 0)
         pics.buildMode = buildMode;
     if (showPreview)
@@ -170,7 +170,7 @@ QString captionOf(Program& p, const QString& item) {
 
 void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     ClickLabel* label = f.slotLabel(k);
     st.stopFlag = false;
     if (button == Qt::LeftButton) {
@@ -200,7 +200,7 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
 void prevlabContextPopup(Program& p, const QPoint& screenPos) {
     if (p.state.renameVisible)
         return;
-    QMenu* menu = p.foto().prevPopupMenu();
+    QMenu* menu = p.mainWindow().prevPopupMenu();
     for (const MenuItem& item : composePrevMenu(menuState(p))) {
         QAction* a = menu->findChild<QAction*>(item.name);
         if (!a)
@@ -232,7 +232,7 @@ void prevfunClick(Program& p, const QString& item) {
         st.showData(s) = true;
         pics.changes = 0;
         st.slot(s).frgMode = false;
-        p.foto().showModes(s, false);
+        p.mainWindow().showModes(s, false);
         pics.regRunState = 0;
         Regpreview(p, s);
     } else if (item == QLatin1String("prevfun2")) {
@@ -283,7 +283,7 @@ void MiniLabMouseUp(Program& p) {
     if (s < 1)
         return;
     bool& pv = st.showPreview(s);
-    pv = p.foto().miniLabWhite();
+    pv = p.mainWindow().miniLabWhite();
     pv = !pv;
     PictureList& pics = p.pics(s);
     const bool hasThumbs = pics.shownCount() > 0 && pics.allocatedThumbs() >= pics.shownCount() &&
@@ -297,7 +297,7 @@ void MiniLabMouseUp(Program& p) {
         startSeries(p, s, true, 0, false, true);
     }
     // A slot without pictures only remembers the choice for the preview it will hold.
-    p.foto().colourIndicatorLabels();
+    p.mainWindow().colourIndicatorLabels();
 }
 
 void DataLabMouseUp(Program& p) {
@@ -306,11 +306,11 @@ void DataLabMouseUp(Program& p) {
     if (s < 1)
         return;
     bool& dv = st.showData(s);
-    dv = !p.foto().dataLabWhite();
+    dv = !p.mainWindow().dataLabWhite();
     p.sout(s).setVisible(dv);
     if (dv)
         p.sout(s).regListBox()->show();
-    p.foto().colourIndicatorLabels();
+    p.mainWindow().colourIndicatorLabels();
 }
 
 void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) {
@@ -379,7 +379,7 @@ void deleteItem(Program& p, int slot) {
     }
     pics.source.removeOne(s);
     ++pics.deletedCount;
-    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
     ++pics.changes;
 }
 
@@ -392,7 +392,7 @@ void additemClick(Program& p, int slot) {
         return;
     pics.appendShown(line);
     pics.source << line;
-    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
     ++pics.changes;
 }
 

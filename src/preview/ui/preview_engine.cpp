@@ -1,8 +1,8 @@
 #include "preview/ui/preview_engine.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
@@ -73,7 +73,7 @@ void finishBuild(Program& p, int slot) {
     pics.pending = 0;
     pics.seriesPos = 0;
     endPreview(p, slot, pics.acceptedCount);
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     st.stopFlag = false;
     QComboBox* keys = p.dataPanel().rgKeybox();
     keys->setEditText(QString());
@@ -89,7 +89,7 @@ bool filterRegString(Program& p, const QString& line) {
     decompose_regstring(p, line);
     if (st.stopFlag)
         return false;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PreviewContext& ctx = st.slot(st.curPrev);
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
@@ -132,8 +132,8 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     pics.seriesPos = first + 1;
     pics.seriesEnd = last + 1;
     list->setCurrentRow(first);
-    p.foto().startAux();
-    p.foto().slideTimer().stop();
+    p.mainWindow().startAux();
+    p.mainWindow().slideTimer().stop();
     if (resetLoaded)
         pics.loadedCount = 0;
     pics.acceptedCount = 0;
@@ -178,7 +178,7 @@ void slidenext(Program& p, int slot) {
         pics.pending = 1;
         pics.currentItem = -1;
         pics.currentPicture = -1;
-        p.foto().startAux();
+        p.mainWindow().startAux();
         if (p.simg(slot).isVisible())
             p.simg(slot).setWindowTitle(pics.previewName);
         if (st.stopFlag || pics.seriesPos > list->count())
@@ -213,7 +213,7 @@ void startPreview(Program& p, int slot) {
             break; // the next picture is still being decoded: go on from it next time
         if (pics.cursor == 0) {
             p.jpg(slot).hide();
-            p.foto().showCount(0, 0, -1);
+            p.mainWindow().showCount(0, 0, -1);
             if (pics.buildMode == 1)
                 pics.undefinedPaths.clear();
         }
@@ -270,7 +270,7 @@ void startPreview(Program& p, int slot) {
         } else {
             ++pics.cursor;
         }
-        p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
+        p.mainWindow().showCount(pics.acceptedCount, pics.cursor, -1);
         if (wanted && pics.cursor % st.batchSize == 0)
             break;
     }
@@ -318,7 +318,7 @@ void startPreview(Program& p, int slot) {
     data.setVisible(st.showData(slot));
     data.regListBox()->setVisible(true);
     window.setVisible(st.showPreview(slot));
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     ++pics.seriesPos;
     if (pics.cursor >= n)
         pics.pending = 0;
@@ -425,7 +425,7 @@ void refreshPreview(Program& p, int slot) {
     pics.seriesEnd = 0;
     pics.currentItem = -1;
     pics.currentPicture = -1;
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     pics.loadedCount = 0;
     p.simg(slot).setVisible(st.showPreview(slot));
     p.sout(slot).setVisible(st.showData(slot));
@@ -614,7 +614,7 @@ void Regpreview(Program& p, int slot) {
         window.ScrollBox1Resize();
         if (pics.previewName.isEmpty())
             ++pics.changes;
-        p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+        p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
         return;
     }
     default:

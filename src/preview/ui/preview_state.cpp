@@ -1,7 +1,7 @@
 #include "preview/ui/preview_state.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/ui/list_area.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
@@ -49,7 +49,7 @@ void setCurPrev(Program& p, int slot, const QString& caller) {
 
 void refreshPrevState(Program& p, const QString& caller) {
     Q_UNUSED(caller);
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     if (f.prevStateRefreshing)
         return;
     f.prevStateRefreshing = true;

@@ -1,7 +1,7 @@
 #include "registration/ui/register.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "preview/ui/filter_panel.h"
