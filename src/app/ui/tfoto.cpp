@@ -1,5 +1,6 @@
 #include "app/ui/tfoto.h"
 #include "app/ui/colours.h"
+#include "app/ui/count_panel.h"
 
 #include "app/config.h"
 #include "app/paths.h"
@@ -222,7 +223,7 @@ void TFoto::showCount(int a, int b, int c) {
         const int changes = state_.curPrev >= 1 ? program_.pics(state_.curPrev).changes : 0;
         caption += QStringLiteral("  >%1<").arg(changes);
     }
-    countLabel_->setText(caption);
+    countPanel_->countLabel()->setText(caption);
     state_.slot(state_.curPrev).countText = caption;
 }
 
@@ -416,7 +417,7 @@ QColor TFoto::andColour() const {
 }
 
 void TFoto::showCountText(const QString& caption) {
-    countLabel_->setText(caption);
+    countPanel_->countLabel()->setText(caption);
 }
 
 bool TFoto::miniLabWhite() const {
@@ -428,16 +429,13 @@ bool TFoto::dataLabWhite() const {
 }
 
 void TFoto::markArrow(int index) {
-    for (int i = 0; i < arrowLabels_.size(); ++i)
-        arrowLabels_[i]->setColours(arrowLabels_[i]->background(),
-                                    i == index ? Qt::white : Qt::black);
+    countPanel_->markArrow(index);
 }
 
 void TFoto::resetSlideshow() {
     slideForward = true;
     singleStep = false;
-    for (ClickLabel* a : arrowLabels_)
-        a->setColours(a->background(), Qt::black);
+    countPanel_->markArrow(-1);
 }
 
 void TFoto::readConfig() {
@@ -465,11 +463,7 @@ void TFoto::finishCreation() {
 }
 
 void TFoto::showSlideState() {
-    const int interval = slideTimer_.interval();
-    zyklabel_->setText(QStringLiteral("%1.%2 s").arg(interval / 1000).arg(interval % 1000 / 100));
-    static const char* const scales[5] = {"ww", "1:1", "1:2", "1:4", "1:8"};
-    scalelab_->setText(
-        QLatin1String(scales[std::clamp(state_.slot(state_.curPrev).scaleIndex, 0, 4)]));
+    countPanel_->showSlideState(slideTimer_.interval(), state_.slot(state_.curPrev).scaleIndex);
 }
 
 void TFoto::layoutWidth(int nudge) {
@@ -554,11 +548,8 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
 
     dataPanel_->setGeometry(l.dataPanel);
     dataPanel_->place(l.pathBox, l.rgKeybox);
-    place("CountPanel", l.countPanel);
-    countLabel_->setGeometry(l.countlabel);
-    zyklabel_->setGeometry(l.zyklabel);
-    scalelab_->setGeometry(l.scalelab);
-    place("ArrowPanel", l.arrowPanel);
+    countPanel_->setGeometry(l.countPanel);
+    countPanel_->place(l.countlabel, l.zyklabel, l.scalelab, l.arrowPanel);
 }
 
 bool TFoto::closeQuery() {

@@ -21,6 +21,7 @@ namespace zv {
 class Program;
 class TAboutBox;
 class DatePanel;
+class CountPanel;
 class ListArea;
 class FileBrowserPanel;
 class FilterPanel;
@@ -162,7 +163,6 @@ private:
     // and aux ticks since the first of them.
     int fileBoxReleases_ = 0;
     int fileBoxTicks_ = 0;
-    QList<ClickLabel*> arrowLabels_;
     // The configuration question asked for a close while the window was still being made.
     bool closeAfterCreation_ = false;
     TAboutBox* about_ = nullptr;
@@ -176,11 +176,9 @@ private:
     QWidget* prevPanel_ = nullptr;
     QWidget* filePanel_ = nullptr;
     DatePanel* datePanel_ = nullptr;
+    CountPanel* countPanel_ = nullptr;
     ListArea* listArea_ = nullptr;
     FileBrowserPanel* fileBrowser_ = nullptr;
-    ClickLabel* countLabel_ = nullptr;
-    ClickLabel* zyklabel_ = nullptr;
-    ClickLabel* scalelab_ = nullptr;
     QComboBox* focusBox_ = nullptr;
 
     // The panels' run-time boxes, which the window's own handlers use.

@@ -1,5 +1,6 @@
 // Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
 #include "app/ui/colours.h"
+#include "app/ui/count_panel.h"
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
@@ -155,25 +156,9 @@ void TFoto::buildPanels() {
     and1label_ = filterPanel_->and1label();
     dataPanel_ = new DataPanel(filePanel_);
 
-    QWidget* count = panel(QStringLiteral("CountPanel"), filePanel_, {0, 179, 370, 22});
-    countLabel_ = label(QStringLiteral("countlabel"), QString(), count, {4, 3, 110, 16});
-    zyklabel_ = label(QStringLiteral("zyklabel"), QStringLiteral("0.1 s"), count, {116, 3, 40, 16},
-                      QStringLiteral("Slideshow Intervall"));
-    scalelab_ = label(QStringLiteral("scalelab"), QStringLiteral("1:2"), count, {158, 3, 30, 16},
-                      QStringLiteral("Skalierung"));
-    QWidget* arrows = panel(QStringLiteral("ArrowPanel"), count, {190, 1, 175, 20});
-    const char* const names[7] = {"beglabel",  "downlabel", "lastlabel", "pauselabel",
-                                  "nextlabel", "uplabel",   "endlabel"};
-    const char* const captions[7] = {"I<", "<<", "<", "o", ">", ">>", ">I"};
-    const char* const hints[7] = {"An den Anfang gehen", "zyklisch rückwärts", "eins rückwärts",
-                                  "Stehenbleiben",       "eins vorwärts",      "zyklisch vorwärts",
-                                  "An das Ende gehen"};
-    for (int i = 0; i < 7; ++i) {
-        ClickLabel* a = label(QLatin1String(names[i]), QLatin1String(captions[i]), arrows,
-                              {i * 25, 1, 23, 18}, QString::fromUtf8(hints[i]));
-        a->setAlignment(Qt::AlignCenter);
-        a->setColours(colour::aqua, Qt::black);
-        arrowLabels_ << a;
+    countPanel_ = new CountPanel(filePanel_);
+    for (int i = 0; i < CountPanel::kArrows; ++i) {
+        ClickLabel* a = countPanel_->arrow(i);
         using Command = void (*)(Program&, int);
         static const Command commands[7] = {aClick,    downClick, prevClick, pauseClick,
                                             nextClick, upClick,   eClick};
@@ -281,9 +266,9 @@ void TFoto::buildPrevPopupMenu() {
             [this](Qt::MouseButton b) { adminlabelMouseUp(b); });
     connect(fileBrowser_->showFilterMode(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { ShowFilterModeMouseUp(b); });
-    connect(zyklabel_, &ClickLabel::mouseUp, this,
+    connect(countPanel_->intervalLabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });
-    connect(scalelab_, &ClickLabel::mouseUp, this,
+    connect(countPanel_->scaleLabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { scalelabMouseUp(program_, b); });
     connect(datePanel_->miniLab(), &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
