@@ -1,5 +1,6 @@
 #include "app/ui/count_panel.h"
 #include "app/ui/colours.h"
+#include "app/ui/panel.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -8,9 +9,7 @@ namespace zv {
 
 CountPanel::CountPanel(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("CountPanel"));
-    setGeometry(0, 179, 370, 22);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("CountPanel"), {0, 179, 370, 22});
     countLabel_ =
         ClickLabel::create(QStringLiteral("countlabel"), QString(), this, {4, 3, 110, 16});
     intervalLabel_ = ClickLabel::create(QStringLiteral("zyklabel"), QStringLiteral("0.1 s"), this,
@@ -18,9 +17,7 @@ CountPanel::CountPanel(QWidget* parent)
     scaleLabel_ = ClickLabel::create(QStringLiteral("scalelab"), QStringLiteral("1:2"), this,
                                      {158, 3, 30, 16}, QStringLiteral("Skalierung"));
     arrowPanel_ = new QWidget(this);
-    arrowPanel_->setObjectName(QStringLiteral("ArrowPanel"));
-    arrowPanel_->setGeometry(190, 1, 175, 20);
-    arrowPanel_->setAutoFillBackground(true);
+    setUpPanel(arrowPanel_, QStringLiteral("ArrowPanel"), {190, 1, 175, 20});
     static const char* const names[kArrows] = {"beglabel",  "downlabel", "lastlabel", "pauselabel",
                                                "nextlabel", "uplabel",   "endlabel"};
     static const char* const captions[kArrows] = {"I<", "<<", "<", "o", ">", ">>", ">I"};

@@ -1,6 +1,7 @@
 #include "app/ui/tfoto.h"
 #include "app/ui/colours.h"
 #include "app/ui/count_panel.h"
+#include "app/ui/slot_bar.h"
 
 #include "app/config.h"
 #include "app/paths.h"
@@ -79,7 +80,6 @@ TFoto::TFoto(Program& program)
     beenden_->setText(QStringLiteral("Zentrovia  beenden"));
     listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.
-    prevlab_->hide();
     // 10-12
     state_.resetSlots();
     datePanel_->clearRows();
@@ -133,7 +133,7 @@ TFoto::TFoto(Program& program)
 TFoto::~TFoto() = default;
 
 ClickLabel* TFoto::slotLabel(int i) {
-    return slotLabels_[size_t(checkedIndex(i, 1, kMaxUsableSlots, "slot label"))];
+    return slotBar_->label(i);
 }
 
 void TFoto::auxTick() {
@@ -533,15 +533,7 @@ void TFoto::applyLayout(const mainlayout::Layout& l) {
     filePanel_->setGeometry(l.filePanel);
     place("SearchPanel", l.searchPanel);
     datePanel_->setGeometry(l.datePanel);
-    prevPanel_->setGeometry(l.prevPanel);
-    for (int i = 1; i <= kMaxUsableSlots; ++i) {
-        ClickLabel* label = slotLabels_[size_t(i)];
-        if (!label)
-            continue;
-        label->setVisible(i <= state_.anzPrev);
-        if (i <= l.slotLabels.size())
-            label->setGeometry(l.slotLabels[i - 1]);
-    }
+    slotBar_->place(l.prevPanel, l.slotLabels, state_.anzPrev);
     datePanel_->placeIndicators(l.miniLab, l.dataLab, l.stoplab);
 
     filterPanel_->apply(l);

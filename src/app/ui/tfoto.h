@@ -22,6 +22,7 @@ class Program;
 class TAboutBox;
 class DatePanel;
 class CountPanel;
+class SlotBar;
 class ListArea;
 class FileBrowserPanel;
 class FilterPanel;
@@ -171,9 +172,7 @@ private:
     QAction* showKeysAndDate_ = nullptr;
     QAction* saveConfig_ = nullptr;
 
-    ClickLabel* prevlab_ = nullptr; // design-time template of the slot labels
-    std::array<ClickLabel*, 16> slotLabels_{};
-    QWidget* prevPanel_ = nullptr;
+    SlotBar* slotBar_ = nullptr;
     QWidget* filePanel_ = nullptr;
     DatePanel* datePanel_ = nullptr;
     CountPanel* countPanel_ = nullptr;

@@ -1,7 +1,9 @@
 // Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
 #include "app/ui/colours.h"
 #include "app/ui/count_panel.h"
+#include "app/ui/panel.h"
 #include "app/ui/program.h"
+#include "app/ui/slot_bar.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
@@ -30,15 +32,8 @@ namespace {
 
 QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
     auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    w->setAutoFillBackground(true);
+    setUpPanel(w, name, geometry);
     return w;
-}
-
-ClickLabel* label(const QString& name, const QString& caption, QWidget* parent, QRect geometry,
-                  const QString& hint = QString()) {
-    return ClickLabel::create(name, caption, parent, geometry, hint);
 }
 
 QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool editable,
@@ -146,10 +141,7 @@ void TFoto::buildPanels() {
     filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
     QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
     datePanel_ = new DatePanel(search);
-    prevPanel_ = panel(QStringLiteral("PrevPanel"), datePanel_, {0, 0, 370, 20});
-    prevPanel_->setPalette(QPalette(colour::grey));
-    prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
-    prevlab_->setAlignment(Qt::AlignCenter);
+    slotBar_ = new SlotBar(datePanel_);
 
     filterPanel_ = new FilterPanel(search);
     takelabel_ = filterPanel_->takelabel();
@@ -177,19 +169,10 @@ void TFoto::buildPanels() {
 }
 
 void TFoto::buildSlotLabels() {
-    for (int i = 1; i <= kMaxUsableSlots; ++i) {
-        auto* l =
-            new ClickLabel(QStringLiteral("prevlab%1").arg(i), QString::number(i), prevPanel_);
-        l->setProperty("tag", i);
-        l->setAlignment(prevlab_->alignment());
-        l->setGeometry(0, prevlab_->y(), 20, prevlab_->height());
-        l->setColours(prevPanel_->palette().color(QPalette::Window),
-                      prevPanel_->palette().color(QPalette::Window));
-        l->setVisible(i <= state_.anzPrev);
-        connect(l, &ClickLabel::mouseUp, this,
+    slotBar_->createLabels(state_.anzPrev);
+    for (int i = 1; i <= SlotBar::kLabels; ++i)
+        connect(slotBar_->label(i), &ClickLabel::mouseUp, this,
                 [this, i](Qt::MouseButton b) { prevlabMouseUp(program_, i, b); });
-        slotLabels_[size_t(i)] = l;
-    }
 }
 
 void TFoto::buildPrevPopupMenu() {

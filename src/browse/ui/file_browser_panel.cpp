@@ -1,4 +1,5 @@
 #include "browse/ui/file_browser_panel.h"
+#include "app/ui/panel.h"
 
 namespace zv {
 
@@ -6,9 +7,7 @@ namespace {
 
 QWidget* subPanel(const QString& name, QWidget* parent, QRect geometry) {
     auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    w->setAutoFillBackground(true);
+    setUpPanel(w, name, geometry);
     return w;
 }
 
@@ -26,9 +25,7 @@ QListWidget* box(const QString& name, QWidget* parent, QRect geometry, const QSt
 
 FileBrowserPanel::FileBrowserPanel(QWidget* parent, const QStringList& drives)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("FileBrowserPanel"));
-    setGeometry(0, 0, 370, 90);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("FileBrowserPanel"), {0, 0, 370, 90});
     drivePanel_ = subPanel(QStringLiteral("DrivePanel"), this, {0, 0, 370, 30});
     driveBox_ = new QComboBox(drivePanel_);
     driveBox_->setObjectName(QStringLiteral("DriveBox"));

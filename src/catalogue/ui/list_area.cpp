@@ -1,4 +1,5 @@
 #include "catalogue/ui/list_area.h"
+#include "app/ui/panel.h"
 #include "platform/errors.h"
 
 namespace zv {
@@ -6,9 +7,7 @@ namespace zv {
 ListArea::ListArea(QWidget* parent, int& selectedAlias)
     : QWidget(parent)
     , selectedAlias_(selectedAlias) {
-    setObjectName(QStringLiteral("ListPanel"));
-    setGeometry(0, 91, 370, 70);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("ListPanel"), {0, 91, 370, 70});
     static const char* const labelNames[3] = {"aliaslistlabel", "prevlistlabel", "frglistlabel"};
     static const char* const captions[3] = {"Aliasliste", "Vorschauliste", "Übersichtsliste"};
     static const char* const listNames[3] = {"AliasBox", "prevListBox", "frgListBox"};

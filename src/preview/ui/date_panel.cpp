@@ -1,5 +1,6 @@
 #include "preview/ui/date_panel.h"
 #include "app/ui/colours.h"
+#include "app/ui/panel.h"
 #include "platform/errors.h"
 
 #include <QSignalBlocker>
@@ -32,9 +33,7 @@ void paintFont(ClickLabel* label, const QColor& c) {
 
 DatePanel::DatePanel(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("DatePanel"));
-    setGeometry(0, 0, 370, 77);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("DatePanel"), {0, 0, 370, 77});
     filterLabel_ = ClickLabel::create(QStringLiteral("datefilterlab"),
                                       QStringLiteral("DatumFilter"), this, {2, 22, 75, 16});
     // The longer caption has to end before the row's ">" at 78, whatever the desktop's font.

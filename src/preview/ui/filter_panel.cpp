@@ -1,14 +1,13 @@
 #include "preview/ui/filter_panel.h"
 #include "app/ui/colours.h"
+#include "app/ui/panel.h"
 #include "app/ui/runtime_box.h"
 
 namespace zv {
 
 FilterPanel::FilterPanel(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("FilterPanel"));
-    setGeometry(0, 77, 370, 50);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("FilterPanel"), {0, 77, 370, 50});
     keyFilterLabel_ = ClickLabel::create(QStringLiteral("keyfilterlab"),
                                          QStringLiteral("KeyFilter"), this, {3, 4, 50, 16});
     tplShwkeybox_ = makeTemplateBox(QStringLiteral("shwkeybox"), this, {56, 2, 150, 21}, true);

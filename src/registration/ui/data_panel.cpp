@@ -1,5 +1,6 @@
 #include "registration/ui/data_panel.h"
 #include "app/ui/click_label.h"
+#include "app/ui/panel.h"
 #include "app/ui/runtime_box.h"
 #include "platform/errors.h"
 
@@ -7,9 +8,7 @@ namespace zv {
 
 DataPanel::DataPanel(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("DataPanel"));
-    setGeometry(0, 128, 370, 50);
-    setAutoFillBackground(true);
+    setUpPanel(this, QStringLiteral("DataPanel"), {0, 128, 370, 50});
     ClickLabel::create(QStringLiteral("path1"), QStringLiteral(" path"), this, {2, 4, 36, 16});
     tplPathBox_ = makeTemplateBox(QStringLiteral("picfilepathbox"), this, {40, 2, 328, 21}, true);
     ClickLabel::create(QStringLiteral("keys1"), QStringLiteral(" keys"), this, {2, 27, 36, 16});
