@@ -3,6 +3,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "measure.h"
 #include "platform/scripted_desktop.h"
@@ -84,7 +85,7 @@ int runOverview(const QString& startDir, int files, int dirs) {
     loop.exec();
     if (auto* app = dynamic_cast<ZApplication*>(QCoreApplication::instance()))
         app->setBoundary(nullptr);
-    const int n = program.foto().frgListBox()->count();
+    const int n = program.listArea().overviewList()->count();
     std::cout << "entries=" << n << " seconds=" << seconds
               << " per_entry_ms=" << (n > 0 ? seconds * 1000.0 / n : 0.0)
               << " max_stall_ms=" << stalls.maxStallMs() << " peak_rss_mb=" << peakRssMb()

@@ -3,6 +3,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
+#include "catalogue/ui/list_area.h"
 #include "measure.h"
 #include "platform/scripted_desktop.h"
 #include "preview/ui/preview_commands.h"
@@ -82,9 +83,8 @@ Figures buildOnce(const DriveMap& drives, const QString& start, const QString& f
         if (!started) {
             started = true;
             figures.startupMs = startup.nsecsElapsed() / 1e6;
-            TFoto& f = program.foto();
-            f.prevListBox()->clear();
-            f.prevListBox()->addItem(frg);
+            program.listArea().previewList()->clear();
+            program.listArea().previewList()->addItem(frg);
             program.boundary.run([&] {
                 prevlabMouseUp(program, 1, Qt::LeftButton);
                 clock.start();

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libsimpleini-dev
-          googletest libgtest-dev xdg-utils clang-format libexif-dev libexiv2-dev)
+          googletest libgtest-dev xdg-utils clang-format libexif-dev libexiv2-dev
+          qt6-translations-l10n)
 # Only tools/fuzz.sh needs clang and its libFuzzer runtime.
 if [ "${ZENTROVIA_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

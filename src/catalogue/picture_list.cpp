@@ -40,6 +40,20 @@ void PictureList::insertShown(int i, const QString& line) {
         ++shownIndex_[line];
 }
 
+int PictureList::moveShown(const QList<int>& items, int at) {
+    QStringList taken;
+    for (int j = int(items.size()) - 1; j >= 0; --j) {
+        const int i = items[j];
+        if (i < 0 || i >= shownCount())
+            continue;
+        taken.prepend(shownAt(i));
+        removeShown(i);
+    }
+    for (int j = 0; j < taken.size(); ++j)
+        insertShown(std::clamp(at + j, 0, shownCount()), taken[j]);
+    return int(taken.size());
+}
+
 void PictureList::removeShown(int i) {
     checkedIndex(i, 0, shownCount() - 1, "shown list");
     shown_->removeRows(i, 1);

@@ -46,6 +46,10 @@ public:
     void removeShown(int i);
     void replaceShown(int i, const QString& line);
     void clearShown();
+    // Takes the items at `items` (ascending, out-of-range ones ignored) out of the shown list
+    // and puts them back, in their order, from index `at` of the shortened list on. Returns
+    // how many moved.
+    int moveShown(const QList<int>& items, int at);
     // The first index of a line in the shown list, -1 when it is not there. A hash of the
     // shown lines answers "not there" at once, so loading a large preview stays linear.
     int indexOfShown(const QString& line) const;

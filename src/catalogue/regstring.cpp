@@ -71,4 +71,16 @@ int dayPosition(const QString& text, const IntConversion& toInt) {
     return numberOrZero(text, toInt);
 }
 
+std::array<QString, 3> dateRowParts(const QString& text) {
+    if (text.size() == 9)
+        return {text.left(4), text.mid(4, 3), text.mid(7, 2)};
+    qsizetype i = 0;
+    while (i < text.size() && i < 4 && text[i].isDigit())
+        ++i;
+    qsizetype j = i;
+    while (j < text.size() && text[j].isLetter())
+        ++j;
+    return {text.left(i), text.mid(i, j - i), text.mid(j)};
+}
+
 } // namespace zv

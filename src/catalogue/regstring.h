@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace zv {
@@ -43,5 +44,9 @@ int monthPosition(const QString& text);
 // Integer value of a year / day text, 0 for an empty text.
 int yearPosition(const QString& text, const IntConversion& toInt);
 int dayPosition(const QString& text, const IntConversion& toInt);
+// The year, month and day boxes of a date row, from the row's text as stored (the three box
+// texts joined). A full 9-character text is cut at its fixed places; a partial one ("sep",
+// "2003sep") at the changes between digits and letters.
+std::array<QString, 3> dateRowParts(const QString& text);
 
 } // namespace zv

@@ -113,8 +113,10 @@ QStringList helpOverlayLines() {
 }
 
 QString unsupportedKeyText(QChar c) {
-    return QStringLiteral("Taste=#") + QString::number(c.unicode()) + QStringLiteral("=\"") + c +
-           QStringLiteral("\" nicht unterstützt");
+    // A control character would land in the message as an unreadable glyph.
+    const QString shown = c.isPrint() ? QString(c) : QString();
+    return QStringLiteral("Taste=#") + QString::number(c.unicode()) + QStringLiteral("=\"") +
+           shown + QStringLiteral("\" nicht unterstützt");
 }
 
 QString registrationOverlayText(const QString& keys, const QString& date) {

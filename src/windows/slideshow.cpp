@@ -1,14 +1,16 @@
 #include "windows/slideshow.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "preview/picture_math.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
@@ -50,7 +52,7 @@ void selectAndShow(Program& p, int slot, int item) {
 void aClick(Program& p, int slot) {
     if (p.state.renameVisible)
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(Beg);
     f.slideForward = true;
     f.singleStep = false;
@@ -71,7 +73,7 @@ namespace {
 void step(Program& p, int slot, Arrow arrow, bool forward, bool timed) {
     if (!steppingAllowed(p))
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(arrow);
     f.slideForward = forward;
     f.singleStep = !timed;
@@ -101,8 +103,8 @@ void pauseClick(Program& p, int slot) {
     Q_UNUSED(slot);
     if (!steppingAllowed(p))
         return;
-    p.foto().markArrow(Pause);
-    p.foto().slideTimer().stop();
+    p.mainWindow().markArrow(Pause);
+    p.mainWindow().slideTimer().stop();
 }
 
 void nextClick(Program& p, int slot) {
@@ -116,7 +118,7 @@ void upClick(Program& p, int slot) {
 void eClick(Program& p, int slot) {
     if (p.state.renameVisible)
         return;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     f.markArrow(End);
     f.slideForward = false;
     f.slideTimer().stop();
@@ -169,14 +171,18 @@ void lastPic(Program& p, int slot) {
 
 void showItem(Program& p, const QString& line, int slot) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const PreviewContext& ctx = st.slot(slot);
     if (ctx.frgMode && !ctx.showOnly) {
         st.filterKeys.clear();
         st.andKeys.clear();
     }
     const bool ok = filterRegString(p, line);
-    const QString path = st.curPicPath;
+    // A picture that vanished leaves no checked path behind; the check then names the file the
+    // line stands for.
+    const QString path = !st.curPicPath.isEmpty()
+                             ? st.curPicPath
+                             : st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
     PictureList& pics = p.pics(slot);
     SlideTimer& timer = f.slideTimer();
     if (ok) {
@@ -187,7 +193,7 @@ void showItem(Program& p, const QString& line, int slot) {
         f.showCount(pics.currentItem + 1, pics.acceptedCount, -1);
     } else if (timer.isActive()) {
         // A picture the filter rejects is passed over quickly.
-        timer.setInterval(100);
+        timer.passOver(100);
     }
     if (st.showPreview(slot) && pics.loadedCount >= 1) {
         const int loaded = std::min(pics.loadedCount, pics.allocatedThumbs());
@@ -205,7 +211,7 @@ void showItem(Program& p, const QString& line, int slot) {
     }
     if (ok) {
         pics.currentPicturePath = path;
-        showPicture(p, path, f.isMaximized() ? 1 : 0);
+        showPicture(p, path, f.widget()->isMaximized() ? 1 : 0);
     }
 }
 
@@ -214,7 +220,7 @@ void SlideTimerTimer(Program& p) {
     if (st.busy || st.curPrev == 0)
         return;
     const int slot = st.curPrev;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
     if (!st.stopFlag && pics.shownCount() > pics.currentItem + 1) {
         // Every picture is shown before the show moves on, however short the interval.
@@ -238,7 +244,7 @@ void SlideTimerTimer(Program& p) {
 
 QString neighbourPicture(Program& p, int slot) {
     const PictureList& pics = p.pics(slot);
-    const int next = pics.currentItem + (p.foto().slideForward ? 1 : -1);
+    const int next = pics.currentItem + (p.mainWindow().slideForward ? 1 : -1);
     if (pics.currentItem < 0 || next < 0 || next >= pics.shownCount())
         return QString();
     const QString path =
@@ -250,8 +256,9 @@ void slideend(Program& p, int slot, const QString& text) {
     if (slot == 0)
         return;
     AppState& st = p.state;
-    TFoto& f = p.foto();
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    MainWindow& f = p.mainWindow();
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     PictureList& pics = p.pics(slot);
@@ -280,7 +287,7 @@ void delClick(Program& p, int slot) {
 }
 
 void zyklabelMouseUp(Program& p, Qt::MouseButton button) {
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     int i = f.slideTimer().interval();
     if (button == Qt::LeftButton)
         i = intervalUp(i);
@@ -307,7 +314,7 @@ void scalelabMouseUp(Program& p, Qt::MouseButton button) {
         return;
     st.stretched(slot) = (s == 0);
     st.slot(slot).scaleIndex = s;
-    p.foto().showSlideState();
+    p.mainWindow().showSlideState();
     p.jpg(slot).move(1, 1);
     showPicture(p, p.pics(slot).currentPicturePath, s);
 }
@@ -319,16 +326,17 @@ void stretchClick(Program& p, int slot) {
     st.stretched(slot) = true;
     st.slot(slot).scaleIndex = 0;
     showPicture(p, p.pics(slot).currentPicturePath, 0);
-    p.foto().showSlideState();
+    p.mainWindow().showSlideState();
 }
 
 void slidestop(Program& p, int slot, const QString& text, bool announce) {
     if (slot == 0)
         return;
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
     pics.pending = 0;
@@ -338,8 +346,8 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     pics.currentPicturePath.clear();
     pics.currentItem = -1;
     pics.currentPicture = -1;
-    f.pathBox(slot)->setEditText(QString());
-    f.rgKeybox()->setEditText(QString());
+    p.dataPanel().pathBox(slot)->setEditText(QString());
+    p.dataPanel().rgKeybox()->setEditText(QString());
     f.slideTimer().stop();
     if (announce)
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
@@ -365,7 +373,7 @@ void exClick(Program& p, int slot) {
     st.curPrev = slot;
     slidestop(p, slot, QStringLiteral("preview(%1) stopped").arg(slot));
     PictureList& pics = p.pics(slot);
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     pics.previewName.clear();
     p.sout(slot).hide();
     if (st.showPreview(slot))

@@ -1,14 +1,17 @@
 #include "windows/tformjpg.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
 #include "preview/picture_math.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
@@ -227,7 +230,7 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
     if (std::exchange(stepWhenShown_, false)) {
         // Queued, so the picture is painted before the step decodes the next one.
         QTimer::singleShot(0, this, [this] {
-            if (program_.foto().slideTimer().isActive())
+            if (program_.mainWindow().slideTimer().isActive())
                 SlideTimerTimer(program_);
         });
     }
@@ -235,9 +238,8 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
 }
 
 void TFormJPG::showRegistrationOverlay() {
-    TFoto& f = program_.foto();
-    const QString text =
-        registrationOverlayText(f.rgKeybox()->currentText(), program_.state.curDate);
+    const QString text = registrationOverlayText(program_.dataPanel().rgKeybox()->currentText(),
+                                                 program_.state.curDate);
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(text);
@@ -271,7 +273,8 @@ void TFormJPG::keyPressEvent(QKeyEvent* event) {
     int code = text.isEmpty() ? 0 : text[0].unicode();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         code = 13;
-    else if (event->key() == Qt::Key_Backspace)
+    // The help overlay offers "DEL" for going back and unmarking: both keys serve it.
+    else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         code = 8;
     else if (event->key() == Qt::Key_Escape)
         code = 27;
@@ -288,7 +291,7 @@ void TFormJPG::keyReleaseEvent(QKeyEvent* event) {
 
 void TFormJPG::FormKeyPress(QChar key, int code) {
     AppState& st = program_.state;
-    TFoto& f = program_.foto();
+    MainWindow& f = program_.mainWindow();
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormKeyPress"));
     rememberedPos = pos();
     const PictureList& pics = program_.pics(tag_);
@@ -367,8 +370,8 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         }
         break;
     case 'm':
-        f.raise();
-        f.activateWindow();
+        f.widget()->raise();
+        f.widget()->activateWindow();
         break;
     case 'q':
     case 27:
@@ -465,7 +468,7 @@ void TFormJPG::Bildeditor1Click() {
 }
 
 void TFormJPG::Previewvisible1Click() {
-    program_.foto().raise();
+    program_.mainWindow().widget()->raise();
     program_.simg(tag_).raise();
 }
 
@@ -482,8 +485,8 @@ void TFormJPG::changeEvent(QEvent* event) {
 void TFormJPG::FormActivate() {
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormActivate"));
     refreshPrevState(program_, QStringLiteral("JPG.FormActivate"));
-    program_.foto().showSlideState();
-    if (program_.state.curPrev > 0 && !program_.foto().showKeysAndDateAction()->isChecked())
+    program_.mainWindow().showSlideState();
+    if (program_.state.curPrev > 0 && !program_.mainWindow().showKeysAndDateAction()->isChecked())
         helpmemo_->hide();
 }
 
@@ -510,15 +513,14 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
             program_.simg(tag_).updateThumb(n);
         }
         rememberedPos = pos();
-        TFoto& f = program_.foto();
-        if (f.pathBox(tag_)->currentText() == pics.currentPicturePath) {
-            f.pathBox(tag_)->setEditText(QString());
-            f.rgKeybox()->setEditText(QString());
+        if (program_.dataPanel().pathBox(tag_)->currentText() == pics.currentPicturePath) {
+            program_.dataPanel().pathBox(tag_)->setEditText(QString());
+            program_.dataPanel().rgKeybox()->setEditText(QString());
             pics.currentPicturePath.clear();
             lastTitle.clear();
         }
     }
-    program_.foto().clearRegistrationDate();
+    program_.datePanel().clearRegistrationDate();
 }
 
 bool showPicture(Program& p, QString path, int front) {
@@ -534,12 +536,13 @@ bool showPicture(Program& p, QString path, int front) {
         window.raise();
         window.activateWindow();
     }
-    if (p.foto().showKeysAndDateAction()->isChecked())
+    if (p.mainWindow().showKeysAndDateAction()->isChecked())
         window.showRegistrationOverlay();
     else
         window.helpmemo()->hide();
-    TFoto& f = p.foto();
-    f.takelabel()->setColours(colour::grey, f.takelabel()->fontColour());
+    MainWindow& f = p.mainWindow();
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
     f.showSlideState();
     return true;
 }

@@ -1,8 +1,8 @@
 #include "windows/thumb_actions.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
 #include "preview/ui/preview_commands.h"
@@ -40,7 +40,8 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
     grid.update();
     // The menu opens below the middle of the thumbnail.
     const int s = grid.cellSize();
-    pimageContextPopup(p, p.foto().thumbMenu(), grid.mapToGlobal(r.cellPos + QPoint(s / 2, s)));
+    pimageContextPopup(p, p.mainWindow().thumbMenu(),
+                       grid.mapToGlobal(r.cellPos + QPoint(s / 2, s)));
 }
 
 } // namespace zv

@@ -1,8 +1,8 @@
 #include "windows/thumb_menu.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -71,6 +71,12 @@ void ImageFun1Click(Program& p) {
     PictureList& pics = p.pics(s);
     const int n = pics.currentPicture;
     st.stretched(s) = false;
+    // Unstretched, "ww" would be shown at the largest reduction step while the captions still
+    // said "ww": the scale becomes the one the picture is shown at.
+    if (st.slot(s).scaleIndex == 0) {
+        st.slot(s).scaleIndex = 1;
+        p.mainWindow().showSlideState();
+    }
     p.simg(s).setWindowTitle(QStringLiteral("no Slide Info"));
     if (n < 1 || n > pics.allocatedThumbs() || !checkFile(p, pics.thumb(n).picturePath, s))
         return;
@@ -119,7 +125,7 @@ void ImageFun6Click(Program& p) {
         markThumbnail(p, s, n, true);
     }
     r.mark = 0;
-    p.foto().showCount(selectedCount(pics), pics.acceptedCount, -1);
+    p.mainWindow().showCount(selectedCount(pics), pics.acceptedCount, -1);
 }
 
 void ImageFun7Click(Program& p) {
@@ -293,19 +299,19 @@ void moveintern(Program& p) {
             }
             continue;
         }
-        // Insert at n: take the run out, then put it in from position n on.
+        // Insert at n: take the selected pictures (or the one marked) out, then put them in
+        // from position n on. A selection need not be one run: exactly the selected move.
         pics.currentItem = n - 1;
         st.insertPosition = n;
-        const int c = k > 0 ? k - 1 : 0;
-        QStringList taken;
-        for (int j = 0; j <= c && st.moveSource - 1 < pics.shownCount(); ++j) {
-            taken << pics.shownAt(st.moveSource - 1);
-            pics.removeShown(st.moveSource - 1);
+        QList<int> items;
+        if (k > 0) {
+            for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
+                if (pics.thumb(i).selected)
+                    items << i - 1;
+        } else {
+            items << st.moveSource - 1;
         }
-        for (int j = 0; j < taken.size(); ++j) {
-            pics.insertShown(std::min(st.insertPosition - 1 + j, pics.shownCount()), taken[j]);
-            ++pics.changes;
-        }
+        pics.changes += pics.moveShown(items, st.insertPosition - 1);
         refreshPreview(p, s);
         st.insertPosition = st.moveSource = 0;
         st.movePhase = -1;

@@ -1,8 +1,8 @@
 #include "windows/tsimg.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
@@ -104,7 +104,7 @@ TSimg::TSimg(Program& program, QWidget* owner)
             [this](int k, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global) {
                 pimageMouseUp(program_, imageNumber(k, tag_), b, m, global);
             });
-    connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.foto().wakeAux(); });
+    connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.mainWindow().wakeAux(); });
     loader_.setThumbCache(program.thumbCache);
 
     PictureList& pics = program.pics(slot);
@@ -185,7 +185,7 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
         line = pics.shownAt(lineIndex);
     else if (lineIndex == 0)
         line = pics.shownAt(n - 1);
-    const bool replacing = program_.foto().prevStateRefreshing;
+    const bool replacing = program_.mainWindow().prevStateRefreshing;
     if (replacing) {
         pics.positionCounter = lineIndex;
     } else {
@@ -432,7 +432,7 @@ void TSimg::FormActivate() {
         return;
     setCurPrev(program_, tag_, QStringLiteral("TSimg.FormActivate"));
     refreshPrevState(program_, QStringLiteral("TSimg.FormActivate"));
-    program_.foto().showSlideState();
+    program_.mainWindow().showSlideState();
 }
 
 void TSimg::closeEvent(QCloseEvent* event) {

@@ -40,3 +40,18 @@ TEST(PictureList, ThumbnailNumbersAreRangeChecked) {
     EXPECT_THROW(list.thumb(kMaxThumbnails + 1), RangeError);
     EXPECT_THROW(list.shownAt(0), RangeError);
 }
+
+TEST(PictureList, MovesExactlyTheItemsNamedInTheirOrder) {
+    PictureList list;
+    for (const char* line : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+        list.appendShown(line);
+    // Items 3 and 5 (not a run) to the place of item 8 in the shortened list.
+    EXPECT_EQ(list.moveShown({2, 4}, 7), 2);
+    EXPECT_EQ(list.shownLines(), QStringList({"1", "2", "4", "6", "7", "8", "9", "3", "5"}));
+    // Forwards to the front, and past the end onto the end; unknown items are left out.
+    EXPECT_EQ(list.moveShown({7, 8, 20}, 0), 2);
+    EXPECT_EQ(list.shownLines(), QStringList({"3", "5", "1", "2", "4", "6", "7", "8", "9"}));
+    EXPECT_EQ(list.moveShown({0}, 50), 1);
+    EXPECT_EQ(list.shownLines().last(), "3");
+    EXPECT_EQ(list.indexOfShown("3"), 8);
+}

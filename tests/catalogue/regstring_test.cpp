@@ -59,3 +59,13 @@ TEST(Regstring, DatePartPositions) {
     EXPECT_EQ(yearPosition("", toInt), 0);
     EXPECT_EQ(dayPosition("07", toInt), 7);
 }
+
+TEST(Regstring, DateRowPartsOfFullAndPartialTexts) {
+    using Parts = std::array<QString, 3>;
+    EXPECT_EQ(dateRowParts("2003sep20"), Parts({"2003", "sep", "20"}));
+    EXPECT_EQ(dateRowParts("20030000"), Parts({"2003", "", "0000"}));
+    // A row with the year left empty must not put the month into the year box.
+    EXPECT_EQ(dateRowParts("sep07"), Parts({"", "sep", "07"}));
+    EXPECT_EQ(dateRowParts("2003sep"), Parts({"2003", "sep", ""}));
+    EXPECT_EQ(dateRowParts(""), Parts({"", "", ""}));
+}

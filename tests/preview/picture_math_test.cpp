@@ -12,6 +12,7 @@ TEST(PictureMath, ScaledWindowAndCaptions) {
     EXPECT_EQ(pictureCaption("urlaub.jpg", 1000, 750, 2), "urlaub.jpg (1000x750, 1:2)");
     EXPECT_EQ(pictureCaption("a", 1, 1, 9), "a (1x1, )");
     EXPECT_EQ(unsupportedKeyText('g'), QString::fromUtf8("Taste=#103=\"g\" nicht unterstützt"));
+    EXPECT_EQ(unsupportedKeyText(QChar(27)), QString::fromUtf8("Taste=#27=\"\" nicht unterstützt"));
     EXPECT_EQ(registrationOverlayWidth(registrationOverlayText(":a:", "2004"), 10), 72);
     EXPECT_EQ(registrationOverlayWidth("-", 10), 0);
     const QStringList help = helpOverlayLines();

@@ -16,6 +16,16 @@ public:
         setAutoFillBackground(true);
     }
 
+    // A label at its design place, with its hint.
+    static ClickLabel* create(const QString& name, const QString& caption, QWidget* parent,
+                              QRect geometry, const QString& hint = QString()) {
+        auto* l = new ClickLabel(name, caption, parent);
+        l->setGeometry(geometry);
+        if (!hint.isEmpty())
+            l->setToolTip(hint);
+        return l;
+    }
+
     void setColours(const QColor& background, const QColor& font) {
         QPalette p = palette();
         p.setColor(QPalette::Window, background);

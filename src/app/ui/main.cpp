@@ -1,6 +1,7 @@
 #include "app/ui/demo_archive.h"
 #include "app/ui/program.h"
 #include "app/ui/scenario_runner.h"
+#include "app/ui/translation.h"
 #include "app/ui/zapplication.h"
 #include "platform/ui/qt_desktop.h"
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     zv::ZApplication app(argc, argv);
     QCoreApplication::setApplicationName(
         QStringLiteral("Zentrovia   Foto-Archivierung und Anzeige"));
+    if (!zv::installGermanTranslation())
+        std::cerr << "Qt-Übersetzung qtbase_de nicht gefunden: Dialoge bleiben englisch"
+                  << std::endl;
 
     if (!demoDir.isEmpty())
         return zv::makeDemoArchive(demoDir) ? 0 : 1;

@@ -71,6 +71,30 @@ bool Program::noRegLine(const QString& caller) {
     return state.curPrev < 1 || pics(state.curPrev).currentItem < 0;
 }
 
+MainWindow& Program::mainWindow() {
+    return *main_;
+}
+
+DatePanel& Program::datePanel() {
+    return main_->datePanel();
+}
+
+ListArea& Program::listArea() {
+    return main_->listArea();
+}
+
+FileBrowserPanel& Program::fileBrowser() {
+    return main_->fileBrowser();
+}
+
+FilterPanel& Program::filterPanel() {
+    return main_->filterPanel();
+}
+
+DataPanel& Program::dataPanel() {
+    return main_->dataPanel();
+}
+
 PictureList& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }

@@ -17,11 +17,17 @@
 namespace zv {
 
 class TFoto;
+class MainWindow;
 class TAboutBox;
 class TFormJPG;
 class TSout;
 class TSimg;
 class TFotren;
+class DatePanel;
+class ListArea;
+class FileBrowserPanel;
+class FilterPanel;
+class DataPanel;
 
 // The running program: its state, its services and its windows. Everything that needs the
 // program-wide state gets this object; there are no globals.
@@ -61,6 +67,13 @@ public:
     // No preview is current, or its data window has no current line.
     bool noRegLine(const QString& caller);
     TFoto& foto() { return *main_; }
+    // The main window as the subsystems see it, and its panels.
+    MainWindow& mainWindow();
+    DatePanel& datePanel();
+    ListArea& listArea();
+    FileBrowserPanel& fileBrowser();
+    FilterPanel& filterPanel();
+    DataPanel& dataPanel();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
     TFormJPG& jpg(int slot);

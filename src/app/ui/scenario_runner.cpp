@@ -52,6 +52,26 @@ QString unquoted(const QString& rest) {
     return rest;
 }
 
+// A control's rectangle in the coordinates of its top-level window.
+QRect placeInWindow(const QWidget* w) {
+    if (w->isWindow())
+        return QRect(QPoint(0, 0), w->size());
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// Some part of the control lies outside one of its parents or outside its window, so that it
+// cannot be seen or clicked there.
+bool isClipped(const QWidget* w) {
+    const QRect own = placeInWindow(w);
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        if (!placeInWindow(a).contains(own))
+            return true;
+        if (a->isWindow())
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList scenarioWords(const QString& line) {
@@ -293,6 +313,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         return need(3) && grab(w[1], w[2], error);
     if (cmd == QLatin1String("quit"))
         return quit(error);
+    if (cmd == QLatin1String("resize"))
+        return need(4) && resize(w.mid(1), error);
     *error = QStringLiteral("unknown step");
     return false;
 }
@@ -702,12 +724,18 @@ bool ScenarioRunner::dumpControl(const QString& name, QString* error) {
     else if (w->isWindow())
         text = w->windowTitle();
     const QPalette p = w->palette();
-    desktop_.note(
-        QStringLiteral("CONTROL %1 text=\"%2\" visible=%3 background=%4 font=%5 hint=\"%6\"")
-            .arg(name, text)
-            .arg(w->isVisible())
-            .arg(describeColour(p.color(w->backgroundRole())),
-                 describeColour(p.color(w->foregroundRole())), w->toolTip()));
+    const QRect g = placeInWindow(w);
+    desktop_.note(QStringLiteral("CONTROL %1 text=\"%2\" visible=%3 background=%4 font=%5 "
+                                 "hint=\"%6\" geometry=%7,%8,%9,%10 clipped=%11")
+                      .arg(name, text)
+                      .arg(w->isVisible())
+                      .arg(describeColour(p.color(w->backgroundRole())),
+                           describeColour(p.color(w->foregroundRole())), w->toolTip())
+                      .arg(g.x())
+                      .arg(g.y())
+                      .arg(g.width())
+                      .arg(g.height())
+                      .arg(isClipped(w) ? 1 : 0));
     if (auto* c = qobject_cast<QComboBox*>(w))
         for (int i = 0; i < c->count(); ++i)
             desktop_.note(QStringLiteral("  item %1%2")
@@ -720,6 +748,26 @@ bool ScenarioRunner::dumpControl(const QString& name, QString* error) {
             desktop_.note(QStringLiteral("  item %1%2")
                               .arg(idx.data().toString(), sel ? QStringLiteral(" *") : QString()));
         }
+    return true;
+}
+
+bool ScenarioRunner::resize(const QStringList& args, QString* error) {
+    QWidget* target = findWidget(args[0]);
+    if (!target || !target->isWindow()) {
+        *error = QStringLiteral("no window %1").arg(args[0]);
+        return false;
+    }
+    bool okW = false;
+    bool okH = false;
+    const int width = args[1].toInt(&okW);
+    const int height = args[2].toInt(&okH);
+    if (!okW || !okH || width <= 0 || height <= 0) {
+        *error = QStringLiteral("resize takes a width and a height");
+        return false;
+    }
+    // As the window manager would: the window's limits apply and its resize handler runs.
+    program_->boundary.run([&] { target->resize(width, height); });
+    QCoreApplication::processEvents();
     return true;
 }
 

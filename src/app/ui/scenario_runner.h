@@ -40,6 +40,7 @@ private:
     bool dumpControl(const QString& name, QString* error);
     bool grab(const QString& name, const QString& file, QString* error);
     bool quit(QString* error);
+    bool resize(const QStringList& args, QString* error);
     bool writeFile(const QString& path, const QString& text, QString* error);
     bool writePicture(const QStringList& args, QString* error);
 

@@ -10,6 +10,8 @@ SlideTimer::SlideTimer(bool virtualTime, QObject* parent)
 }
 
 void SlideTimer::start() {
+    running_ = interval_;
+    timer_.setInterval(running_);
     active_ = true;
     elapsed_ = 0;
     if (!virtual_)
@@ -17,6 +19,8 @@ void SlideTimer::start() {
 }
 
 void SlideTimer::stop() {
+    running_ = interval_;
+    timer_.setInterval(running_);
     active_ = false;
     timer_.stop();
 }
@@ -26,7 +30,12 @@ bool SlideTimer::isActive() const {
 }
 
 void SlideTimer::setInterval(int ms) {
-    interval_ = ms;
+    interval_ = running_ = ms;
+    timer_.setInterval(ms);
+}
+
+void SlideTimer::passOver(int ms) {
+    running_ = ms;
     timer_.setInterval(ms);
 }
 
@@ -34,7 +43,7 @@ void SlideTimer::advance(int ms) {
     if (!virtual_ || !active_)
         return;
     elapsed_ += ms;
-    if (elapsed_ >= interval_) {
+    if (elapsed_ >= running_) {
         elapsed_ = 0;
         Q_EMIT timeout();
     }

@@ -1,20 +1,28 @@
 #include "app/ui/tfoto.h"
 #include "app/ui/colours.h"
+#include "app/ui/count_panel.h"
+#include "app/ui/slot_bar.h"
 
 #include "app/config.h"
 #include "app/paths.h"
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
+#include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -42,10 +50,11 @@ TFoto::TFoto(Program& program)
     program.attachMainWindow(this);
     setObjectName(QStringLiteral("TFoto"));
     setWindowTitle(kTitle + QLatin1Char(' '));
-    setMinimumSize(370, 400);
-    setMaximumHeight(800);
+    setMinimumSize(mainlayout::kMinWidth, mainlayout::kMinHeight);
+    setMaximumHeight(mainlayout::kMaxHeight);
     buildMenu();
     buildPanels();
+    resize(mainlayout::kMinWidth, mainlayout::kMinHeight);
 
     // 1-4: start directory, screen, drive prefix.
     state_.initPending = true;
@@ -55,9 +64,10 @@ TFoto::TFoto(Program& program)
     state_.runDir = runDir;
     {
         // The drive of the start directory is the one chosen at start.
-        const QSignalBlocker quiet(driveBox_);
-        driveBox_->setCurrentIndex(std::max(0, driveBox_->findText(runDir.left(2))));
-        state_.driveChosen = driveBox_->currentText();
+        const QSignalBlocker quiet(fileBrowser_->driveBox());
+        fileBrowser_->driveBox()->setCurrentIndex(
+            std::max(0, fileBrowser_->driveBox()->findText(runDir.left(2))));
+        state_.driveChosen = fileBrowser_->driveBox()->currentText();
     }
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
@@ -69,16 +79,12 @@ TFoto::TFoto(Program& program)
     about_->hide();
     state_.auxPhase = 0;
     beenden_->setText(QStringLiteral("Zentrovia  beenden"));
-    prevListBox_->show();
+    listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.
-    prevlab_->hide();
     // 10-12
     state_.resetSlots();
-    for (QComboBox* box : rangeBoxes_)
-        box->clear();
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        box->clear();
-    upDownDay_->setValue(0);
+    datePanel_->clearRows();
+    datePanel_->upDownDay()->setValue(0);
     // 13: in scripted runs the scenario drives the ticks.
     connect(&auxTimer_, &QTimer::timeout, this, [this] { auxTick(); });
     auxTimer_.setInterval(5);
@@ -102,9 +108,9 @@ TFoto::TFoto(Program& program)
     }
     // 17: aliases, and the preview list starts with the standard preview file.
     refreshAliasBox(program_);
-    prevListBox_->clear();
+    listArea_->previewList()->clear();
     if (!state_.regFile.isEmpty())
-        prevListBox_->addItem(state_.regFile);
+        listArea_->previewList()->addItem(state_.regFile);
     if (state_.screenHeight < maximumHeight())
         setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
@@ -115,14 +121,11 @@ TFoto::TFoto(Program& program)
     buildSlotLabels();
     buildRuntimeCombos();
     buildPrevPopupMenu();
-    fileBox_->viewport()->installEventFilter(this);
+    fileBrowser_->fileBox()->viewport()->installEventFilter(this);
+    listArea_->aliasBox()->viewport()->installEventFilter(this);
     shwkeybox_->lineEdit()->installEventFilter(this);
     andkeybox_->lineEdit()->installEventFilter(this);
     rgKeybox_->lineEdit()->installEventFilter(this);
-    for (QComboBox* box : {rglevelbox_, shwlevelbox_})
-        for (int level = 1; level <= 5; ++level)
-            box->addItem(QString::number(level));
-    shwlevelbox_->addItem(QString());
     // 22
     about_->setDirectories(state_.runDir, state_.adminDir, state_.picTree);
     about_->hide();
@@ -131,11 +134,7 @@ TFoto::TFoto(Program& program)
 TFoto::~TFoto() = default;
 
 ClickLabel* TFoto::slotLabel(int i) {
-    return slotLabels_[size_t(checkedIndex(i, 1, kMaxUsableSlots, "slot label"))];
-}
-
-QComboBox* TFoto::pathBox(int slot) {
-    return pathBoxes_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
+    return slotBar_->label(i);
 }
 
 void TFoto::auxTick() {
@@ -152,17 +151,22 @@ void TFoto::auxTick() {
 
 void TFoto::initFun() {
     {
-        const QSignalBlocker y(upDownYear_), m(upDownMonth_), d(upDownDay_);
-        upDownYear_->setValue(2000);
-        upDownMonth_->setValue(6);
-        upDownDay_->setValue(15);
+        DatePanel& date = *datePanel_;
+        const QSignalBlocker y(date.upDownYear()), m(date.upDownMonth()), d(date.upDownDay());
+        date.upDownYear()->setValue(2000);
+        date.upDownMonth()->setValue(6);
+        date.upDownDay()->setValue(15);
     }
+    if (state_.dateMode < 0)
+        state_.dateMode = 0;
+    datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
-        for (QComboBox* box : {keyselectbox_, shwkeybox_, pathBox(i), rgKeybox_, andkeybox_,
-                               shwlevelbox_, rglevelbox_})
+        for (QComboBox* box : {keyselectbox_, shwkeybox_, dataPanel_->pathBox(i), rgKeybox_,
+                               andkeybox_, shwlevelbox_, rglevelbox_})
             box->setCurrentText(QString());
     state_.busy = false;
-    for (QComboBox* box : {pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
+    for (QComboBox* box :
+         {dataPanel_->pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
         box->setCurrentIndex(-1);
         box->setCurrentText(QString());
     }
@@ -176,6 +180,8 @@ void TFoto::initFun() {
         paths::rerootAdmin(state_.regFile, state_.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
     state_.initPending = false;
+    // The first layout for the real size: one pixel less forces it.
+    layoutMain(QSize(centralWidget()->width(), centralWidget()->height() - 1));
     about_->hide();
 }
 
@@ -218,7 +224,7 @@ void TFoto::showCount(int a, int b, int c) {
         const int changes = state_.curPrev >= 1 ? program_.pics(state_.curPrev).changes : 0;
         caption += QStringLiteral("  >%1<").arg(changes);
     }
-    countLabel_->setText(caption);
+    countPanel_->countLabel()->setText(caption);
     state_.slot(state_.curPrev).countText = caption;
 }
 
@@ -264,9 +270,9 @@ void TFoto::followMainWindowState() {
 
 void TFoto::colourStopLabel() {
     if (state_.stopFlag)
-        stoplab_->setColours(Qt::white, colour::red);
+        datePanel_->stopLab()->setColours(Qt::white, colour::red);
     else
-        stoplab_->setColours(colour::grey, Qt::white);
+        datePanel_->stopLab()->setColours(colour::grey, Qt::white);
 }
 
 void TFoto::colourIndicatorLabels() {
@@ -274,13 +280,13 @@ void TFoto::colourIndicatorLabels() {
         return;
     const bool used = state_.slot(state_.curPrev).inUse;
     if (used && state_.showPreview(state_.curPrev))
-        miniLab_->setColours(Qt::white, colour::red);
+        datePanel_->miniLab()->setColours(Qt::white, colour::red);
     else
-        miniLab_->setColours(colour::fuchsia, Qt::white);
+        datePanel_->miniLab()->setColours(colour::fuchsia, Qt::white);
     if (used && state_.showData(state_.curPrev))
-        dataLab_->setColours(Qt::white, colour::blue);
+        datePanel_->dataLab()->setColours(Qt::white, colour::blue);
     else
-        dataLab_->setColours(colour::olive, Qt::white);
+        datePanel_->dataLab()->setColours(colour::olive, Qt::white);
 }
 
 bool TFoto::hasPendingWork() const {
@@ -309,7 +315,7 @@ void TFoto::registrationStep() {
 }
 
 bool TFoto::slideshowAt100ms() const {
-    return slideTimer_.isActive() && slideTimer_.interval() == 100;
+    return slideTimer_.isActive() && slideTimer_.runningInterval() == 100;
 }
 
 void TFoto::slideshowStep() {
@@ -346,6 +352,10 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
         ctx.frgMode = labelsShowFrgMode();
         ctx.showOnly = labelsShowDisplayFamily();
     }
+    // "Mini" and "Data" show the slot's window flags at once. The flags stay each slot's own:
+    // copying the labels into every usable slot would turn a Bildserie elsewhere into a
+    // Vorschau, and would undo a label click the aux cycle has not painted yet.
+    colourIndicatorLabels();
     // The filter's joins start afresh with every mode change.
     state_.andActive = false;
     state_.dateAnd = true;
@@ -353,54 +363,25 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     colourFilterLabels();
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
-    showFilterPanel(ctx.frgMode, ctx.showOnly);
-    showDateAreaColours(ctx.frgMode, ctx.showOnly);
+    filterPanel_->showPoolColour(ctx.showOnly);
+    datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
+    for (ClickLabel* label : {filterPanel_->regLevelLabel(), filterPanel_->keysLabel()})
+        label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
+    state_.dateMode = ctx.showOnly ? 2 : 0;
     if (!ctx.frgMode && !ctx.showOnly)
-        prevListBox_->clear();
+        listArea_->previewList()->clear();
     showFileBox(program_, slot, quiet);
-    layoutWidth();
+    layoutWidth(1);
     showingModes_ = false;
-}
-
-void TFoto::showDateAreaColours(bool frgMode, bool showOnly) {
-    const QColor silver(192, 192, 192);
-    auto paint = [](QComboBox* box, const QColor& c) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, c);
-        box->setPalette(pal);
-    };
-    const QColor range = frgMode && showOnly ? QColor(0, 255, 255) : silver;
-    for (QComboBox* box : rangeBoxes_)
-        paint(box, range);
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        paint(box, showOnly ? silver : QColor(255, 255, 0));
-    datefilterlab_->setText(frgMode && showOnly ? QStringLiteral("DatumFilter")
-                                                : QStringLiteral("Datum"));
-    state_.dateMode = showOnly ? 2 : 0;
-}
-
-std::array<QComboBox*, 3> TFoto::rangeRow(bool hi) const {
-    const size_t base = hi ? 3 : 0;
-    return {rangeBoxes_[base], rangeBoxes_[base + 1], rangeBoxes_[base + 2]};
-}
-
-ClickLabel* TFoto::dateLabel(int row) const {
-    static const char* const names[3] = {"showregdatelab", "showhidatelab", "showlwdatelab"};
-    return findChild<ClickLabel*>(QLatin1String(names[checkedIndex(row, 0, 2, "date row")]));
-}
-
-bool TFoto::rangeInUse() const {
-    const QColor silver(192, 192, 192);
-    return rangeBoxes_[0]->palette().color(QPalette::Base) != silver &&
-           rangeBoxes_[3]->palette().color(QPalette::Base) != silver;
 }
 
 void TFoto::colourFilterLabels() {
     const QColor teal(0, 128, 128);
     const QColor red(255, 0, 0);
     and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
-    datefilterlab_->setColours(datefilterlab_->background(), state_.dateAnd ? teal : red);
-    ClickLabel* level = findChild<ClickLabel*>(QStringLiteral("levelfilterlab"));
+    ClickLabel* date = datePanel_->filterLabel();
+    date->setColours(date->background(), state_.dateAnd ? teal : red);
+    ClickLabel* level = filterPanel_->levelFilterLabel();
     level->setColours(level->background(), state_.levelAnd ? teal : red);
 }
 
@@ -438,56 +419,35 @@ void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
     colourFilterLabels();
 }
 
+void TFoto::setAndActive(bool on) {
+    state_.andActive = on;
+    colourFilterLabels();
+}
+
 QColor TFoto::andColour() const {
     return and1label_->fontColour();
 }
 
-QString TFoto::rangeDate(bool hi) const {
-    const int base = hi ? 3 : 0;
-    return rangeBoxes_[size_t(base)]->currentText() + rangeBoxes_[size_t(base + 1)]->currentText() +
-           rangeBoxes_[size_t(base + 2)]->currentText();
-}
-
 void TFoto::showCountText(const QString& caption) {
-    countLabel_->setText(caption);
-}
-
-void TFoto::clearRegistrationDate() {
-    for (QComboBox* box : {regyearbox_, regmonthbox_, regdaybox_})
-        box->setEditText(QString());
-    const QSignalBlocker block(upDownDay_);
-    upDownDay_->setValue(0);
+    countPanel_->countLabel()->setText(caption);
 }
 
 bool TFoto::miniLabWhite() const {
-    return miniLab_->background() == QColor(Qt::white);
+    return datePanel_->miniLab()->background() == QColor(Qt::white);
 }
 
 bool TFoto::dataLabWhite() const {
-    return dataLab_->background() == QColor(Qt::white);
+    return datePanel_->dataLab()->background() == QColor(Qt::white);
 }
 
 void TFoto::markArrow(int index) {
-    for (int i = 0; i < arrowLabels_.size(); ++i)
-        arrowLabels_[i]->setColours(arrowLabels_[i]->background(),
-                                    i == index ? Qt::white : Qt::black);
+    countPanel_->markArrow(index);
 }
 
 void TFoto::resetSlideshow() {
     slideForward = true;
     singleStep = false;
-    for (ClickLabel* a : arrowLabels_)
-        a->setColours(a->background(), Qt::black);
-}
-
-void TFoto::showDirectory(const QString& dir) {
-    dirBox_->clear();
-    QString path;
-    for (const QString& part : dir.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        path = path.isEmpty() ? part + QLatin1Char('\\') : path + part + QLatin1Char('\\');
-        dirBox_->addItem(path);
-    }
-    dirBox_->setCurrentRow(dirBox_->count() - 1);
+    countPanel_->markArrow(-1);
 }
 
 void TFoto::readConfig() {
@@ -514,39 +474,86 @@ void TFoto::finishCreation() {
     }
 }
 
-void TFoto::showList(int which) {
-    const QColor colours[3] = {QColor(128, 128, 128), QColor(0, 128, 128), QColor(0, 128, 0)};
-    const char* const labels[3] = {"aliaslistlabel", "prevlistlabel", "frglistlabel"};
-    QListWidget* lists[3] = {aliasBox_, prevListBox_, frgListBox_};
-    const QColor face = palette().color(QPalette::Button);
-    if (which == 2)
-        frgListBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 0; i < 3; ++i) {
-        lists[i]->setVisible(i == which);
-        auto* label = findChild<ClickLabel*>(QLatin1String(labels[i]));
-        label->setColours(i == which ? colours[i] : face,
-                          i == which ? QColor(Qt::white) : QColor(Qt::black));
-    }
-}
-
-void TFoto::selectAlias(int i) {
-    if (i >= 0 && i < aliasBox_->count())
-        aliasBox_->setCurrentRow(i);
-    else
-        aliasBox_->clearSelection();
-    state_.aliasBoxIndex = i >= 0 && i < aliasBox_->count() ? i : -1;
-}
-
 void TFoto::showSlideState() {
-    const int interval = slideTimer_.interval();
-    zyklabel_->setText(QStringLiteral("%1.%2 s").arg(interval / 1000).arg(interval % 1000 / 100));
-    static const char* const scales[5] = {"ww", "1:1", "1:2", "1:4", "1:8"};
-    scalelab_->setText(
-        QLatin1String(scales[std::clamp(state_.slot(state_.curPrev).scaleIndex, 0, 4)]));
+    countPanel_->showSlideState(slideTimer_.interval(), state_.slot(state_.curPrev).scaleIndex);
 }
 
-void TFoto::layoutWidth() {
-    layoutSlotLabels(width());
+void TFoto::layoutWidth(int nudge) {
+    QWidget* client = centralWidget();
+    const int w = widthNudge_.apply(client->width(), nudge);
+    // The client width follows; the window's limits may refuse the nudged width, so the
+    // layout itself runs with what the window really has.
+    if (w != client->width() && !state_.initPending)
+        resize(width() + w - client->width(), height());
+    layoutMain(client->size());
+}
+
+void TFoto::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (state_.exitFlag)
+        return;
+    layoutMain(centralWidget()->size());
+}
+
+void TFoto::layoutMain(QSize client) {
+    // Nothing to place before the run-time boxes exist.
+    if (layingOut_ || !keyselectbox_)
+        return;
+    layingOut_ = true;
+    const PreviewContext& ctx = state_.slot(state_.curPrev);
+    mainlayout::Input in;
+    in.client = client;
+    // Before initialisation has run, the window is laid out at its smallest.
+    if (state_.initPending)
+        in.client =
+            QSize(mainlayout::kMinWidth, mainlayout::kMinHeight - (height() - client.height()));
+    in.frgMode = ctx.frgMode;
+    in.showOnly = ctx.showOnly;
+    in.slotCount = state_.anzPrev;
+    in.labels = filterPanel_->labelWidths();
+    in.browserHeight = browserHeight_;
+    in.listHeight = listHeight_;
+    in.topEdgeMoved = lastTop_ && *lastTop_ != y();
+    lastTop_ = y();
+    if (state_.initPending)
+        in.fixedAdminHeight = initAdminHeight_;
+    const mainlayout::Layout l = mainlayout::compute(in);
+    if (state_.initPending && !initAdminHeight_)
+        initAdminHeight_ = l.adminHeight;
+    browserHeight_ = l.browserHeight;
+    listHeight_ = l.listHeight;
+    applyLayout(l);
+    // The client ends where the panel stack ends.
+    if (!state_.initPending && l.clientHeight != client.height() &&
+        client == centralWidget()->size())
+        resize(width(), height() + l.clientHeight - client.height());
+    layingOut_ = false;
+}
+
+void TFoto::applyLayout(const mainlayout::Layout& l) {
+    auto place = [this](const char* name, const QRect& r) {
+        findChild<QWidget*>(QLatin1String(name))->setGeometry(r);
+    };
+    // Admin part.
+    place("AdminPanel", l.adminPanel);
+    fileBrowser_->setGeometry(l.fileBrowserPanel);
+    fileBrowser_->place({l.drivePanel, l.dirFilePanel, l.driveBox, l.adminlabel, l.showFilterMode,
+                         l.dirBox, l.fileBox});
+    listArea_->setGeometry(l.listPanel);
+    listArea_->place({l.aliaslistlabel, l.prevlistlabel, l.frglistlabel}, l.lists);
+    // File panel: date panel with the slot row, filter panel, data and count panels.
+    filePanel_->setGeometry(l.filePanel);
+    place("SearchPanel", l.searchPanel);
+    datePanel_->setGeometry(l.datePanel);
+    slotBar_->place(l.prevPanel, l.slotLabels, state_.anzPrev);
+    datePanel_->placeIndicators(l.miniLab, l.dataLab, l.stoplab);
+
+    filterPanel_->apply(l);
+
+    dataPanel_->setGeometry(l.dataPanel);
+    dataPanel_->place(l.pathBox, l.rgKeybox);
+    countPanel_->setGeometry(l.countPanel);
+    countPanel_->place(l.countlabel, l.zyklabel, l.scalelab, l.arrowPanel);
 }
 
 bool TFoto::closeQuery() {
@@ -629,9 +636,18 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
     }
-    if (watched == frgListBox_->viewport() && event->type() == QEvent::MouseButtonRelease)
+    // A release with exactly Ctrl held leaves no alias selected.
+    if (watched == listArea_->aliasBox()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->modifiers() == Qt::ControlModifier) {
+        listArea_->selectAlias(-1);
+        return true;
+    }
+    if (watched == listArea_->overviewList()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease)
         frgListBoxMouseUp(program_, static_cast<QMouseEvent*>(event)->modifiers());
-    if (watched == fileBox_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == fileBrowser_->fileBox()->viewport() &&
+        event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (fileBoxReleases_++ == 0)
             fileBoxTicks_ = 0;
@@ -663,87 +679,32 @@ void TFoto::stoplabClick() {
         return;
     }
     state_.stopFlag = !state_.stopFlag;
-    stoplab_->setColours(stoplab_->background(),
-                         state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
+    datePanel_->stopLab()->setColours(datePanel_->stopLab()->background(),
+                                      state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
 }
 
 void TFoto::setModeLabels(bool frgMode, bool showOnly) {
     const QColor colour = frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
-    adminlabel_->setText(frgMode ? QStringLiteral("Vorschau") : QStringLiteral("Bilddaten"));
-    adminlabel_->setColours(adminlabel_->background(), colour);
+    fileBrowser_->adminlabel()->setText(frgMode ? QStringLiteral("Vorschau")
+                                                : QStringLiteral("Bilddaten"));
+    fileBrowser_->adminlabel()->setColours(fileBrowser_->adminlabel()->background(), colour);
     QString mode;
     if (frgMode)
         mode =
             showOnly ? QStringLiteral("filtern+anzeigen") : QStringLiteral("anzeigen+bearbeiten");
     else
         mode = showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
-    showFilterMode_->setText(mode);
-    showFilterMode_->setColours(showFilterMode_->background(), colour);
-}
-
-void TFoto::showFilterPanel(bool frgMode, bool showOnly) {
-    // The display modes filter (key filter, level filter, second key); the edit modes register
-    // (store, registration level). The picture display mode needs neither.
-    auto named = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
-    const int height = showOnly ? (frgMode ? 50 : 0) : 25;
-    for (QWidget* w : {named("keyfilterlab"), static_cast<QWidget*>(shwkeybox_),
-                       named("levelfilterlab"), static_cast<QWidget*>(shwlevelbox_),
-                       static_cast<QWidget*>(and1label_), static_cast<QWidget*>(andkeybox_)})
-        w->setVisible(showOnly && height > 0);
-    for (QWidget* w : {named("reglevellab"), static_cast<QWidget*>(rglevelbox_),
-                       static_cast<QWidget*>(takelabel_)})
-        w->setVisible(!showOnly);
-    QPalette pool = keyselectbox_->palette();
-    pool.setColor(QPalette::Base, showOnly ? QColor(0, 255, 0) : QColor(255, 255, 0));
-    pool.setColor(QPalette::Button, pool.color(QPalette::Base));
-    keyselectbox_->setPalette(pool);
-    // The row's places follow the panel's width: the key pool and its "keys" label at the
-    // right, the level filter (display) or the registration level (edit) before them.
-    QWidget* keysLabel = named("regkeylab");
-    const int w = filterPanel_->width();
-    const int poolWidth = 100;
-    const int keysWidth = 28;
-    keyselectbox_->resize(poolWidth, keyselectbox_->height());
-    keysLabel->resize(keysWidth, keysLabel->height());
-    if (showOnly) {
-        const int x = w - poolWidth - keysWidth - 4;
-        QWidget* levelLabel = named("levelfilterlab");
-        shwlevelbox_->move(w - shwlevelbox_->width() - 4, 2);
-        levelLabel->move(x, 4);
-        QWidget* keyFilterLabel = named("keyfilterlab");
-        const int boxWidth = x - keyFilterLabel->width() - 6;
-        shwkeybox_->setGeometry(keyFilterLabel->width() + 4, 2, boxWidth, shwkeybox_->height());
-        andkeybox_->setGeometry(keyFilterLabel->width() + 4, 25, boxWidth, andkeybox_->height());
-        keysLabel->move(x, 28);
-        keyselectbox_->move(x + keysWidth + 2, 25);
-    } else {
-        takelabel_->setGeometry(3, 4, 120, takelabel_->height());
-        QWidget* levelLabel = named("reglevellab");
-        levelLabel->adjustSize();
-        levelLabel->move(takelabel_->x() + 120 + 10, 4);
-        rglevelbox_->move(levelLabel->x() + levelLabel->width() + 4, 2);
-        keysLabel->move(w - poolWidth - keysWidth - 6, 4);
-        keyselectbox_->move(keysLabel->x() + keysWidth + 2, 2);
-    }
-    keysLabel->setVisible(height > 0);
-    filterPanel_->setFixedHeight(height);
-    filterPanel_->setVisible(height > 0);
-    // Search panel (date + filter), then the data and count panels, one pixel apart.
-    QWidget* search = filterPanel_->parentWidget();
-    search->resize(search->width(), 77 + height);
-    dataPanel_->move(0, search->height() + 1);
-    QWidget* count = findChild<QWidget*>(QStringLiteral("CountPanel"));
-    count->move(0, dataPanel_->y() + dataPanel_->height() + 1);
-    filePanel_->setMinimumHeight(count->y() + count->height());
-    filePanel_->setMaximumHeight(filePanel_->minimumHeight());
+    fileBrowser_->showFilterMode()->setText(mode);
+    fileBrowser_->showFilterMode()->setColours(fileBrowser_->showFilterMode()->background(),
+                                               colour);
 }
 
 bool TFoto::labelsShowFrgMode() const {
-    return adminlabel_->fontColour() == QColor(0, 0, 255);
+    return fileBrowser_->adminlabel()->fontColour() == QColor(0, 0, 255);
 }
 
 bool TFoto::labelsShowDisplayFamily() const {
-    const QString mode = showFilterMode_->text();
+    const QString mode = fileBrowser_->showFilterMode()->text();
     return mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/aux_cycle.h"
+#include "app/main_layout.h"
 #include "app/ui/click_label.h"
+#include "app/ui/main_window.h"
 #include "app/ui/slide_timer.h"
 
 #include <QComboBox>
@@ -18,94 +20,74 @@ namespace zv {
 
 class Program;
 class TAboutBox;
+class DatePanel;
+class CountPanel;
+class SlotBar;
+class ListArea;
+class FileBrowserPanel;
+class FilterPanel;
+class DataPanel;
 
 // The main window: menu, file browser, lists, slot labels, date and filter panels, the
 // registration panel and the slideshow controls; it drives the aux cycle.
-class TFoto : public QMainWindow, public AuxJobs {
+class TFoto : public QMainWindow, public MainWindow, public AuxJobs {
     Q_OBJECT
 public:
     explicit TFoto(Program& program);
     ~TFoto() override;
 
     // Window captions for slot s (s < 0: only the main caption, without a preview).
-    void setTitles(int s);
+    void setTitles(int s) override;
     // The picture-count label: a, "/" b, then " " c " " or "  >" changes "<" for c < 0.
-    void showCount(int a, int b, int c);
+    void showCount(int a, int b, int c) override;
 
     void auxTick();
     AuxCycle& auxCycle() { return aux_; }
     TAboutBox& aboutBox() { return *about_; }
 
     // Controls other windows and the engine work on.
-    ClickLabel* slotLabel(int i);
-    QComboBox* pathBox(int slot); // the run-time picture-path box of a slot
-    QComboBox* rgKeybox() { return rgKeybox_; }
-    QComboBox* rglevelbox() { return rglevelbox_; }
-    QComboBox* keyselectbox() { return keyselectbox_; }
-    QComboBox* shwkeybox() { return shwkeybox_; }
-    QComboBox* andkeybox() { return andkeybox_; }
-    QComboBox* shwlevelbox() { return shwlevelbox_; }
-    QComboBox* regyearbox() { return regyearbox_; }
-    QComboBox* regmonthbox() { return regmonthbox_; }
-    QComboBox* regdaybox() { return regdaybox_; }
-    QSpinBox* upDownYear() { return upDownYear_; }
-    QSpinBox* upDownMonth() { return upDownMonth_; }
-    QSpinBox* upDownDay() { return upDownDay_; }
-    QListWidget* prevListBox() { return prevListBox_; }
-    QListWidget* frgListBox() { return frgListBox_; }
+    DatePanel& datePanel() { return *datePanel_; }
+    ListArea& listArea() { return *listArea_; }
+    FileBrowserPanel& fileBrowser() { return *fileBrowser_; }
+    ClickLabel* slotLabel(int i) override;
+    FilterPanel& filterPanel() { return *filterPanel_; }
+    DataPanel& dataPanel() { return *dataPanel_; }
     // The stop label's command: toggles the stop request.
-    void stoplabClick();
+    void stoplabClick() override;
     // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.
-    void showPreviewFileMode() { setModeLabels(true, labelsShowDisplayFamily()); }
-    QListWidget* aliasBox() { return aliasBox_; }
-    // Shows one of the lists that share a place: 0 aliases, 1 preview list, 2 overview list.
-    void showList(int which);
-    // Selects entry i of the alias box (none for -1).
-    void selectAlias(int i);
+    void showPreviewFileMode() override { setModeLabels(true, labelsShowDisplayFamily()); }
     // The slideshow interval and scale captions for the current slot.
-    void showSlideState();
-    // Lays the main window out for its current width.
-    void layoutWidth();
-    SlideTimer& slideTimer() { return slideTimer_; }
-    QMenu* prevPopupMenu() { return prevPopupMenu_; }
-    QMenu* thumbMenu() { return thumbMenu_; }
+    void showSlideState() override;
+    // Lays the main window out for its current client width; a nudge makes the width
+    // alternately one nudge smaller and larger, so that every mode change lays out anew.
+    void layoutWidth(int nudge = 0) override;
+    SlideTimer& slideTimer() override { return slideTimer_; }
+    QMenu* prevPopupMenu() override { return prevPopupMenu_; }
+    QMenu* thumbMenu() override { return thumbMenu_; }
     // The mode labels and the file box for a slot's modes; with fromLabels the slot's flags
     // are first taken from what the labels show.
-    void showModes(int slot, bool fromLabels, bool quiet = false);
-    QColor andColour() const;
-    // The start (false) or end (true) row of the date filter as one date text.
-    QString rangeDate(bool hi) const;
-    // The date range rows take part in filtering (their boxes are not greyed).
-    bool rangeInUse() const;
-    // The boxes of the end (hi) or start row, and the labels of the rows (0 reg, 1 end, 2 start).
-    std::array<QComboBox*, 3> rangeRow(bool hi) const;
-    ClickLabel* dateLabel(int row) const;
+    void showModes(int slot, bool fromLabels, bool quiet = false) override;
+    QColor andColour() const override;
+    // The second key joins the filter (the "and" label red) or not (teal).
+    void setAndActive(bool on) override;
     // Filter panel labels.
     void keyfilterlabMouseUp(Qt::MouseButton b);
     void levelfilterlabMouseUp(Qt::MouseButton b);
     void and1labelMouseUp(Qt::MouseButton b);
     void datefilterlabMouseUp(Qt::MouseButton b);
     void colourFilterLabels();
-    void showCountText(const QString& caption);
-    void clearRegistrationDate();
-    bool miniLabWhite() const;
-    bool dataLabWhite() const;
+    void showCountText(const QString& caption) override;
+    bool miniLabWhite() const override;
+    bool dataLabWhite() const override;
     // Arrow labels black, direction forward, single step off.
-    void resetSlideshow();
+    void resetSlideshow() override;
     // The arrow label of the last command (0 "I<" ... 6 ">I") white, the others black.
-    void markArrow(int index);
+    void markArrow(int index) override;
     // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
-    void startAux();
-    void wakeAux();
-    // Shows a directory in the directory box.
-    void showDirectory(const QString& dir);
-    bool slideForward = true;
-    bool singleStep = false;
-    QComboBox* driveBox() const { return driveBox_; }
-    QListWidget* dirBox() const { return dirBox_; }
-    QListWidget* fileBox() { return fileBox_; }
-    ClickLabel* takelabel() { return takelabel_; }
-    QAction* showKeysAndDateAction() { return showKeysAndDate_; }
+    void startAux() override;
+    void wakeAux() override;
+    QAction* showKeysAndDateAction() override { return showKeysAndDate_; }
+    QWidget* widget() override { return this; }
     QAction* saveConfigAction() { return saveConfig_; }
 
     // AuxJobs
@@ -131,15 +113,12 @@ public:
     // Closes the window when the configuration question asked for it during creation.
     void finishCreation();
 
-    // Set while refreshPrevState runs; aux phases 9 and 14 leave the labels alone then.
-    bool prevStateRefreshing = false;
-
 protected:
-    void showDateAreaColours(bool frgMode, bool showOnly);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenu();
@@ -147,7 +126,9 @@ private:
     void buildSlotLabels();
     void buildRuntimeCombos();
     void buildPrevPopupMenu();
-    void layoutSlotLabels(int width);
+    // Places every panel and control for a client size and the current slot's modes.
+    void layoutMain(QSize client);
+    void applyLayout(const mainlayout::Layout& l);
 
     void readConfig();
     bool closeQuery();
@@ -168,19 +149,23 @@ private:
     // The file box listing of the slot's mode, re-read (right button on a mode label).
     void rereadFileBox();
     void setModeLabels(bool frgMode, bool showOnly);
-    // The filter panel's controls and height for a slot's modes, and the panels below it.
-    void showFilterPanel(bool frgMode, bool showOnly);
     bool labelsShowFrgMode() const;
     bool labelsShowDisplayFamily() const;
     QMenu* prevPopupMenu_ = nullptr;
     QMenu* thumbMenu_ = nullptr;
     bool showingModes_ = false;
+    bool layingOut_ = false;
+    mainlayout::WidthNudge widthNudge_;
+    // The admin part's split as the last layout left it, the window's top seen then, and the
+    // admin height fixed by the first layout while initialisation is pending.
+    int browserHeight_ = mainlayout::kBrowserHeight;
+    int listHeight_ = mainlayout::kListHeight;
+    std::optional<int> lastTop_;
+    std::optional<int> initAdminHeight_;
     // Telling a single from a double click on the file box: releases since the last decision
     // and aux ticks since the first of them.
     int fileBoxReleases_ = 0;
     int fileBoxTicks_ = 0;
-    ClickLabel* and1label_ = nullptr;
-    QList<ClickLabel*> arrowLabels_;
     // The configuration question asked for a close while the window was still being made.
     bool closeAfterCreation_ = false;
     TAboutBox* about_ = nullptr;
@@ -189,52 +174,25 @@ private:
     QAction* showKeysAndDate_ = nullptr;
     QAction* saveConfig_ = nullptr;
 
-    ClickLabel* prevlab_ = nullptr; // design-time template of the slot labels
-    std::array<ClickLabel*, 16> slotLabels_{};
-    QWidget* prevPanel_ = nullptr;
+    SlotBar* slotBar_ = nullptr;
     QWidget* filePanel_ = nullptr;
-    ClickLabel* stoplab_ = nullptr;
-    ClickLabel* miniLab_ = nullptr;
-    ClickLabel* dataLab_ = nullptr;
-    ClickLabel* countLabel_ = nullptr;
-    ClickLabel* zyklabel_ = nullptr;
-    ClickLabel* scalelab_ = nullptr;
-    ClickLabel* takelabel_ = nullptr;
-    ClickLabel* adminlabel_ = nullptr;
-    ClickLabel* showFilterMode_ = nullptr;
-    ClickLabel* datefilterlab_ = nullptr;
+    DatePanel* datePanel_ = nullptr;
+    CountPanel* countPanel_ = nullptr;
+    ListArea* listArea_ = nullptr;
+    FileBrowserPanel* fileBrowser_ = nullptr;
     QComboBox* focusBox_ = nullptr;
-    QComboBox* driveBox_ = nullptr;
-    QListWidget* dirBox_ = nullptr;
-    QListWidget* fileBox_ = nullptr;
-    QListWidget* aliasBox_ = nullptr;
-    QListWidget* prevListBox_ = nullptr;
-    QListWidget* frgListBox_ = nullptr;
-    QComboBox* regyearbox_ = nullptr;
-    QComboBox* regmonthbox_ = nullptr;
-    QComboBox* regdaybox_ = nullptr;
-    std::array<QComboBox*, 6> rangeBoxes_{}; // lw year, month, day; hi year, month, day
-    QSpinBox* upDownYear_ = nullptr;
-    QSpinBox* upDownMonth_ = nullptr;
-    QSpinBox* upDownDay_ = nullptr;
 
-    // Design-time templates and the run-time boxes that stand in for them.
-    QWidget* filterPanel_ = nullptr;
-    QWidget* dataPanel_ = nullptr;
-    QComboBox* tplKeyselectbox_ = nullptr;
-    QComboBox* tplShwkeybox_ = nullptr;
-    QComboBox* tplAndkeybox_ = nullptr;
-    QComboBox* tplRgKeybox_ = nullptr;
-    QComboBox* tplPicfilepathbox_ = nullptr;
-    QComboBox* tplRglevelbox_ = nullptr;
-    QComboBox* tplShwlevelbox_ = nullptr;
+    // The panels' run-time boxes, which the window's own handlers use.
+    FilterPanel* filterPanel_ = nullptr;
+    DataPanel* dataPanel_ = nullptr;
+    ClickLabel* takelabel_ = nullptr;
     QComboBox* keyselectbox_ = nullptr;
+    ClickLabel* and1label_ = nullptr;
     QComboBox* shwkeybox_ = nullptr;
     QComboBox* andkeybox_ = nullptr;
     QComboBox* rgKeybox_ = nullptr;
     QComboBox* rglevelbox_ = nullptr;
     QComboBox* shwlevelbox_ = nullptr;
-    std::array<QComboBox*, 16> pathBoxes_{};
 };
 
 } // namespace zv

@@ -1,15 +1,23 @@
 // Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
 #include "app/ui/colours.h"
+#include "app/ui/count_panel.h"
+#include "app/ui/panel.h"
 #include "app/ui/program.h"
+#include "app/ui/slot_bar.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_menu.h"
@@ -17,7 +25,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace zv {
 
@@ -25,19 +32,8 @@ namespace {
 
 QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
     auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    w->setAutoFillBackground(true);
+    setUpPanel(w, name, geometry);
     return w;
-}
-
-ClickLabel* label(const QString& name, const QString& caption, QWidget* parent, QRect geometry,
-                  const QString& hint = QString()) {
-    auto* l = new ClickLabel(name, caption, parent);
-    l->setGeometry(geometry);
-    if (!hint.isEmpty())
-        l->setToolTip(hint);
-    return l;
 }
 
 QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool editable,
@@ -49,26 +45,6 @@ QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool edit
     if (!hint.isEmpty())
         c->setToolTip(hint);
     return c;
-}
-
-QListWidget* list(const QString& name, QWidget* parent, QRect geometry, const QString& hint) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setToolTip(hint);
-    // One line of text each: thousands of entries lay out without measuring every one.
-    l->setUniformItemSizes(true);
-    return l;
-}
-
-QSpinBox* upDown(const QString& name, QWidget* parent, QRect geometry, int lo, int hi, int pos) {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(name);
-    s->setGeometry(geometry);
-    s->setRange(lo, hi);
-    s->setValue(pos);
-    s->setWrapping(false);
-    return s;
 }
 
 } // namespace
@@ -143,158 +119,38 @@ void TFoto::buildMenu() {
 }
 
 void TFoto::buildPanels() {
+    // The panels are placed by the layout rules (layoutMain), not by a Qt layout.
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientPanel"));
     setCentralWidget(central);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
 
     // Admin part: file browser and the three lists.
     QWidget* admin = panel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
-    admin->setMinimumHeight(161);
     admin->setPalette(QPalette(Qt::white));
-    column->addWidget(admin);
-    QWidget* browser = panel(QStringLiteral("FileBrowserPanel"), admin, {0, 0, 370, 90});
-    QWidget* drivePanel = panel(QStringLiteral("DrivePanel"), browser, {0, 0, 370, 30});
-    driveBox_ = combo(QStringLiteral("DriveBox"), drivePanel, {5, 4, 110, 22}, false);
-    driveBox_->addItems(program_.drives.drives());
-    adminlabel_ = label(QStringLiteral("adminlabel"), QStringLiteral("SteuerDaten"), drivePanel,
-                        {130, 6, 74, 18});
-    showFilterMode_ = label(QStringLiteral("ShowFilterMode"), QStringLiteral("Filter"), drivePanel,
-                            {222, 6, 148, 18}, QStringLiteral("mit/ohne Filterung"));
-    QWidget* dirFile = panel(QStringLiteral("DirFilePanel"), browser, {0, 30, 370, 56});
-    dirBox_ = list(QStringLiteral("DirBox"), dirFile, {0, 0, 182, 52},
-                   QStringLiteral("aktueller Directory-Baum"));
-    fileBox_ = list(QStringLiteral("FileBox"), dirFile, {188, 0, 182, 52},
-                    QStringLiteral("Files in aktueller Directory"));
-    fileBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(driveBox_, &QComboBox::currentIndexChanged, this,
+    fileBrowser_ = new FileBrowserPanel(admin, program_.drives.drives());
+    QComboBox* driveBox = fileBrowser_->driveBox();
+    QListWidget* dirBox = fileBrowser_->dirBox();
+    connect(driveBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { DriveBoxChange(program_, index); });
-    connect(dirBox_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { DirBoxClick(program_, dirBox_->row(item)); });
+    connect(dirBox, &QListWidget::itemClicked, this,
+            [this, dirBox](QListWidgetItem* item) { DirBoxClick(program_, dirBox->row(item)); });
 
-    QWidget* listPanel = panel(QStringLiteral("ListPanel"), admin, {0, 91, 370, 70});
-    label(QStringLiteral("aliaslistlabel"), QStringLiteral("Aliasliste"), listPanel,
-          {5, 0, 118, 16});
-    label(QStringLiteral("prevlistlabel"), QStringLiteral("Vorschauliste"), listPanel,
-          {128, 0, 118, 16});
-    label(QStringLiteral("frglistlabel"), QStringLiteral("Übersichtsliste"), listPanel,
-          {251, 0, 118, 16});
-    aliasBox_ =
-        list(QStringLiteral("AliasBox"), listPanel, {0, 17, 370, 53}, QStringLiteral("AliasListe"));
-    prevListBox_ = list(QStringLiteral("prevListBox"), listPanel, {0, 17, 370, 53},
-                        QStringLiteral("VorschauListe"));
-    frgListBox_ = list(QStringLiteral("frgListBox"), listPanel, {0, 17, 370, 53},
-                       QStringLiteral("Vorschau-ÜbersichtsListe"));
-    aliasBox_->hide();
-    connect(aliasBox_, &QListWidget::currentRowChanged, this,
-            [this](int row) { state_.aliasBoxIndex = row; });
-    frgListBox_->hide();
+    listArea_ = new ListArea(admin, state_.aliasBoxIndex);
 
     // File panel: search panel (date and filter), data panel and count panel.
     filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
-    filePanel_->setMinimumHeight(77 + 50 + 50 + 22 + 2);
-    column->addWidget(filePanel_);
     QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
-    QWidget* date = panel(QStringLiteral("DatePanel"), search, {0, 0, 370, 77});
-    prevPanel_ = panel(QStringLiteral("PrevPanel"), date, {0, 0, 370, 20});
-    prevPanel_->setPalette(QPalette(colour::grey));
-    prevlab_ = label(QStringLiteral("prevlab"), QStringLiteral("0"), prevPanel_, {4, 2, 20, 16});
-    prevlab_->setAlignment(Qt::AlignCenter);
-    datefilterlab_ = label(QStringLiteral("datefilterlab"), QStringLiteral("DatumFilter"), date,
-                           {4, 22, 70, 16});
-    const QStringList rowNames[3] = {
-        {QStringLiteral("showyearlwbox"), QStringLiteral("showmonthlwbox"),
-         QStringLiteral("showdaylwbox")},
-        {QStringLiteral("showyearhibox"), QStringLiteral("showmonthhibox"),
-         QStringLiteral("showdayhibox")},
-        {QStringLiteral("regyearbox"), QStringLiteral("regmonthbox"), QStringLiteral("regdaybox")}};
-    const QStringList rowHints[3] = {
-        {QStringLiteral("Anfangsdatum-Jahr"), QStringLiteral("Anfangsdatum-Monat"),
-         QStringLiteral("Anfangsdatum-Tag")},
-        {QStringLiteral("Enddatum-Jahr"), QStringLiteral("Enddatum-Monat"),
-         QStringLiteral("Enddatum-Tag")},
-        {QStringLiteral("Registrierungsdatum-Jahr"), QStringLiteral("Registrierungsdatum-Monat"),
-         QStringLiteral("Registrierungsdatum-Tag")}};
-    const QString rowLabels[3] = {QStringLiteral("showlwdatelab"), QStringLiteral("showhidatelab"),
-                                  QStringLiteral("showregdatelab")};
-    std::array<QComboBox*, 9> dateBoxes{};
-    for (int r = 0; r < 3; ++r) {
-        const int y = 22 + r * 18;
-        label(rowLabels[r], QStringLiteral(">"), date, {78, y, 10, 16},
-              QStringLiteral("LBClick: akt. Datum; RBClick: letztes Datum"));
-        const int widths[3] = {56, 50, 42};
-        int x = 90;
-        for (int c = 0; c < 3; ++c) {
-            dateBoxes[size_t(r * 3 + c)] =
-                combo(rowNames[r][c], date, {x, y, widths[c], 17}, true, rowHints[r][c]);
-            x += widths[c] + 2;
-        }
-    }
-    for (int i = 0; i < 6; ++i)
-        rangeBoxes_[size_t(i)] = dateBoxes[size_t(i)];
-    regyearbox_ = dateBoxes[6];
-    regmonthbox_ = dateBoxes[7];
-    regdaybox_ = dateBoxes[8];
-    label(QStringLiteral("YMDLabel"), QStringLiteral("   Y M D   "), date, {244, 22, 46, 16});
-    upDownYear_ = upDown(QStringLiteral("UpDownYear"), date, {244, 40, 15, 34}, 1900, 2050, 2000);
-    upDownMonth_ = upDown(QStringLiteral("UpDownMonth"), date, {259, 40, 15, 34}, 0, 11, 5);
-    upDownDay_ = upDown(QStringLiteral("UpDownDay"), date, {274, 40, 15, 34}, 1, 31, 31);
-    miniLab_ = label(QStringLiteral("MiniLab"), QStringLiteral("Mini"), date, {292, 40, 36, 16},
-                     QStringLiteral("Miniaturen-Fenster anzeigen"));
-    dataLab_ = label(QStringLiteral("DataLab"), QStringLiteral("Data"), date, {330, 40, 36, 16},
-                     QStringLiteral("RegData-Fenster anzeigen"));
-    stoplab_ = label(QStringLiteral("stoplab"), QStringLiteral("stop"), date, {292, 58, 74, 16},
-                     QStringLiteral("Abläufe stoppen"));
+    datePanel_ = new DatePanel(search);
+    slotBar_ = new SlotBar(datePanel_);
 
-    filterPanel_ = panel(QStringLiteral("FilterPanel"), search, {0, 77, 370, 50});
-    label(QStringLiteral("keyfilterlab"), QStringLiteral("KeyFilter"), filterPanel_,
-          {3, 4, 50, 16});
-    tplShwkeybox_ = combo(QStringLiteral("shwkeybox"), filterPanel_, {56, 2, 150, 21}, true);
-    label(QStringLiteral("levelfilterlab"), QStringLiteral("LevelFilter"), filterPanel_,
-          {210, 4, 60, 16});
-    tplShwlevelbox_ = combo(QStringLiteral("shwlevelbox"), filterPanel_, {320, 2, 45, 21}, false);
-    and1label_ =
-        label(QStringLiteral("and1label"), QStringLiteral("and"), filterPanel_, {3, 28, 50, 16});
-    and1label_->setColours(and1label_->background(), QColor(0, 128, 128));
-    tplAndkeybox_ = combo(QStringLiteral("andkeybox"), filterPanel_, {56, 25, 150, 21}, true);
-    label(QStringLiteral("reglevellab"), QStringLiteral(" reg level"), filterPanel_,
-          {127, 4, 50, 16});
-    tplRglevelbox_ = combo(QStringLiteral("rglevelbox"), filterPanel_, {181, 2, 45, 21}, false);
-    takelabel_ = label(QStringLiteral("takelabel"), QStringLiteral("speichern"), filterPanel_,
-                       {3, 4, 120, 16});
-    takelabel_->setColours(colour::grey, Qt::white);
-    label(QStringLiteral("regkeylab"), QStringLiteral("keys"), filterPanel_, {210, 28, 30, 16});
-    tplKeyselectbox_ =
-        combo(QStringLiteral("keyselectbox"), filterPanel_, {242, 25, 123, 21}, false);
+    filterPanel_ = new FilterPanel(search);
+    takelabel_ = filterPanel_->takelabel();
+    and1label_ = filterPanel_->and1label();
+    dataPanel_ = new DataPanel(filePanel_);
 
-    dataPanel_ = panel(QStringLiteral("DataPanel"), filePanel_, {0, 128, 370, 50});
-    label(QStringLiteral("path1"), QStringLiteral(" path"), dataPanel_, {2, 4, 36, 16});
-    tplPicfilepathbox_ =
-        combo(QStringLiteral("picfilepathbox"), dataPanel_, {40, 2, 328, 21}, true);
-    label(QStringLiteral("keys1"), QStringLiteral(" keys"), dataPanel_, {2, 27, 36, 16});
-    tplRgKeybox_ = combo(QStringLiteral("rgKeybox"), dataPanel_, {40, 25, 328, 21}, true);
-
-    QWidget* count = panel(QStringLiteral("CountPanel"), filePanel_, {0, 179, 370, 22});
-    countLabel_ = label(QStringLiteral("countlabel"), QString(), count, {4, 3, 110, 16});
-    zyklabel_ = label(QStringLiteral("zyklabel"), QStringLiteral("0.1 s"), count, {116, 3, 40, 16},
-                      QStringLiteral("Slideshow Intervall"));
-    scalelab_ = label(QStringLiteral("scalelab"), QStringLiteral("1:2"), count, {158, 3, 30, 16},
-                      QStringLiteral("Skalierung"));
-    QWidget* arrows = panel(QStringLiteral("ArrowPanel"), count, {190, 1, 175, 20});
-    const char* const names[7] = {"beglabel",  "downlabel", "lastlabel", "pauselabel",
-                                  "nextlabel", "uplabel",   "endlabel"};
-    const char* const captions[7] = {"I<", "<<", "<", "o", ">", ">>", ">I"};
-    const char* const hints[7] = {"An den Anfang gehen", "zyklisch rückwärts", "eins rückwärts",
-                                  "Stehenbleiben",       "eins vorwärts",      "zyklisch vorwärts",
-                                  "An das Ende gehen"};
-    for (int i = 0; i < 7; ++i) {
-        ClickLabel* a = label(QLatin1String(names[i]), QLatin1String(captions[i]), arrows,
-                              {i * 25, 1, 23, 18}, QString::fromUtf8(hints[i]));
-        a->setAlignment(Qt::AlignCenter);
-        a->setColours(colour::aqua, Qt::black);
-        arrowLabels_ << a;
+    countPanel_ = new CountPanel(filePanel_);
+    for (int i = 0; i < CountPanel::kArrows; ++i) {
+        ClickLabel* a = countPanel_->arrow(i);
         using Command = void (*)(Program&, int);
         static const Command commands[7] = {aClick,    downClick, prevClick, pauseClick,
                                             nextClick, upClick,   eClick};
@@ -313,20 +169,10 @@ void TFoto::buildPanels() {
 }
 
 void TFoto::buildSlotLabels() {
-    for (int i = 1; i <= kMaxUsableSlots; ++i) {
-        auto* l =
-            new ClickLabel(QStringLiteral("prevlab%1").arg(i), QString::number(i), prevPanel_);
-        l->setProperty("tag", i);
-        l->setAlignment(prevlab_->alignment());
-        l->setGeometry(0, prevlab_->y(), 20, prevlab_->height());
-        l->setColours(prevPanel_->palette().color(QPalette::Window),
-                      prevPanel_->palette().color(QPalette::Window));
-        l->setVisible(i <= state_.anzPrev);
-        connect(l, &ClickLabel::mouseUp, this,
+    slotBar_->createLabels(state_.anzPrev);
+    for (int i = 1; i <= SlotBar::kLabels; ++i)
+        connect(slotBar_->label(i), &ClickLabel::mouseUp, this,
                 [this, i](Qt::MouseButton b) { prevlabMouseUp(program_, i, b); });
-        slotLabels_[size_t(i)] = l;
-    }
-    layoutSlotLabels(width());
 }
 
 void TFoto::buildPrevPopupMenu() {
@@ -340,7 +186,7 @@ void TFoto::buildPrevPopupMenu() {
         const QString item = QLatin1String(name);
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
-    connect(stoplab_, &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
+    connect(datePanel_->stopLab(), &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
     auto filterLabel = [this](const char* name, void (TFoto::*handler)(Qt::MouseButton)) {
         connect(findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
                 [this, handler](Qt::MouseButton b) { (this->*handler)(b); });
@@ -349,20 +195,20 @@ void TFoto::buildPrevPopupMenu() {
     QMenu* keyMenu = buildKeyMenu(program_, this);
     thumbMenu_ = buildThumbMenu(program_, this);
     QMenu* aliasMenu = buildAliasMenu(program_, this);
-    connect(findChild<ClickLabel*>(QStringLiteral("aliaslistlabel")), &ClickLabel::mouseUp, this,
+    connect(listArea_->label(ListArea::Aliases), &ClickLabel::mouseUp, this,
             [this, aliasMenu](Qt::MouseButton b) {
                 aliaslistlabelMouseUp(program_, aliasMenu, b == Qt::RightButton);
             });
     QMenu* prevListMenu = buildPrevListMenu(program_, this);
     QMenu* frgListMenu = buildFrgListMenu(program_, this);
-    connect(findChild<ClickLabel*>(QStringLiteral("prevlistlabel")), &ClickLabel::mouseUp, this,
+    connect(listArea_->label(ListArea::PreviewList), &ClickLabel::mouseUp, this,
             [this, prevListMenu](Qt::MouseButton b) {
                 prevlistlabelMouseUp(program_, prevListMenu, b);
             });
     connect(
-        findChild<ClickLabel*>(QStringLiteral("frglistlabel")), &ClickLabel::mouseUp, this,
+        listArea_->label(ListArea::OverviewList), &ClickLabel::mouseUp, this,
         [this, frgListMenu](Qt::MouseButton b) { frglistlabelMouseUp(program_, frgListMenu, b); });
-    frgListBox_->viewport()->installEventFilter(this);
+    listArea_->overviewList()->viewport()->installEventFilter(this);
     connect(findChild<ClickLabel*>(QStringLiteral("regkeylab")), &ClickLabel::mouseUp, this,
             [this, keyMenu](Qt::MouseButton b) {
                 if (b == Qt::LeftButton)
@@ -386,11 +232,11 @@ void TFoto::buildPrevPopupMenu() {
         connect(
             findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,
             [this, h = handler](Qt::MouseButton b, Qt::KeyboardModifiers m) { h(program_, b, m); });
-    connect(upDownYear_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownYear(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Year, v); });
-    connect(upDownMonth_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownMonth(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Month, v); });
-    connect(upDownDay_, &QSpinBox::valueChanged, this,
+    connect(datePanel_->upDownDay(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Day, v); });
     connect(takelabel_, &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { takelabelMouseUp(program_, b); });
@@ -399,76 +245,33 @@ void TFoto::buildPrevPopupMenu() {
     filterLabel("levelfilterlab", &TFoto::levelfilterlabMouseUp);
     filterLabel("and1label", &TFoto::and1labelMouseUp);
     filterLabel("datefilterlab", &TFoto::datefilterlabMouseUp);
-    connect(adminlabel_, &ClickLabel::mouseUp, this,
+    connect(fileBrowser_->adminlabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { adminlabelMouseUp(b); });
-    connect(showFilterMode_, &ClickLabel::mouseUp, this,
+    connect(fileBrowser_->showFilterMode(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { ShowFilterModeMouseUp(b); });
-    connect(zyklabel_, &ClickLabel::mouseUp, this,
+    connect(countPanel_->intervalLabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { zyklabelMouseUp(program_, b); });
-    connect(scalelab_, &ClickLabel::mouseUp, this,
+    connect(countPanel_->scaleLabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { scalelabMouseUp(program_, b); });
-    connect(miniLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+    connect(datePanel_->miniLab(), &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             MiniLabMouseUp(program_);
     });
-    connect(dataLab_, &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
+    connect(datePanel_->dataLab(), &ClickLabel::mouseUp, this, [this](Qt::MouseButton b) {
         if (b == Qt::LeftButton)
             DataLabMouseUp(program_);
     });
 }
 
-void TFoto::layoutSlotLabels(int w) {
-    const int each = std::max(1, w / std::max(1, state_.anzPrev));
-    for (int i = 1; i <= kMaxUsableSlots; ++i) {
-        ClickLabel* l = slotLabels_[size_t(i)];
-        l->setVisible(i <= state_.anzPrev);
-        l->setGeometry((i - 1) * each + 4, l->y(), each - 4, l->height());
-    }
-}
-
 void TFoto::buildRuntimeCombos() {
-    struct RuntimeBox {
-        QComboBox* tpl;
-        QComboBox** target;
-        const char* hint;
-    };
-    const RuntimeBox boxes[] = {{tplKeyselectbox_, &keyselectbox_, "Key-Vorrat"},
-                                {tplShwkeybox_, &shwkeybox_, "Key-String"},
-                                {tplAndkeybox_, &andkeybox_, "Key-String"},
-                                {tplRgKeybox_, &rgKeybox_, "Key-String"},
-                                {tplRglevelbox_, &rglevelbox_, "Bildqualität"},
-                                {tplShwlevelbox_, &shwlevelbox_, "Bildqualität"}};
-    auto copy = [](QComboBox* tpl, const QString& name, const QString& hint) {
-        auto* c = new QComboBox(tpl->parentWidget());
-        c->setObjectName(name);
-        c->setEditable(tpl->isEditable());
-        c->setGeometry(tpl->geometry());
-        c->setFont(tpl->font());
-        c->setPalette(tpl->palette());
-        c->setProperty("tag", 1);
-        c->setToolTip(hint);
-        c->hide();
-        return c;
-    };
-    for (const RuntimeBox& s : boxes)
-        *s.target = copy(s.tpl, s.tpl->objectName() + QLatin1Char('1'), QString::fromUtf8(s.hint));
-    for (int i = 0; i < kSlotCount; ++i) {
-        QComboBox* box = copy(tplPicfilepathbox_, QStringLiteral("picfilepathbox%1").arg(i),
-                              QStringLiteral("Bildfile-Pfad"));
-        box->setProperty("tag", i);
-        pathBoxes_[size_t(i)] = box;
-    }
-    rgKeybox_->setMaxVisibleItems(20);
-    keyselectbox_->setMaxVisibleItems(40);
-    // The run-time boxes that are always in use start visible; the key pool box and the
-    // registration key box appear with the first preview refresh.
-    for (QComboBox* c : {shwkeybox_, andkeybox_, rglevelbox_, shwlevelbox_})
-        c->show();
-    // The templates only lend their properties; they must not show where a run-time box is
-    // hidden by the mode.
-    for (QComboBox* tpl : {tplKeyselectbox_, tplShwkeybox_, tplAndkeybox_, tplRgKeybox_,
-                           tplPicfilepathbox_, tplRglevelbox_, tplShwlevelbox_})
-        tpl->hide();
+    filterPanel_->createRuntimeBoxes();
+    dataPanel_->createRuntimeBoxes();
+    keyselectbox_ = filterPanel_->keyselectbox();
+    shwkeybox_ = filterPanel_->shwkeybox();
+    andkeybox_ = filterPanel_->andkeybox();
+    rglevelbox_ = filterPanel_->rglevelbox();
+    shwlevelbox_ = filterPanel_->shwlevelbox();
+    rgKeybox_ = dataPanel_->rgKeybox();
 }
 
 } // namespace zv

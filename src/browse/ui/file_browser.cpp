@@ -1,10 +1,12 @@
 #include "browse/ui/file_browser.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
+#include "registration/ui/data_panel.h"
 #include "windows/tsimg.h"
 
 #include <QSignalBlocker>
@@ -23,10 +25,10 @@ void refreshFiles(Program& p, const QString& dir, const QString& mask) {
         return;
     }
     st.fileBoxDir = paths::rerootAdmin(d, st.adminDir);
-    QListWidget* box = p.foto().fileBox();
+    QListWidget* box = p.fileBrowser().fileBox();
     box->clear();
     box->addItems(p.fs.fileBoxListing(st.fileBoxDir, st.fileBoxMask));
-    p.foto().showDirectory(st.fileBoxDir);
+    p.fileBrowser().showDirectory(st.fileBoxDir);
 }
 
 void showFileBox(Program& p, int slot, bool quiet) {
@@ -42,7 +44,7 @@ void showFileBox(Program& p, int slot, bool quiet) {
 
 QStringList fileBoxEntries(Program& p) {
     QStringList entries;
-    QListWidget* box = p.foto().fileBox();
+    QListWidget* box = p.fileBrowser().fileBox();
     for (int i = 0; i < box->count(); ++i)
         entries << box->item(i)->text();
     return entries;
@@ -50,7 +52,7 @@ QStringList fileBoxEntries(Program& p) {
 
 QStringList fileBoxSelection(Program& p) {
     QStringList selected;
-    QListWidget* box = p.foto().fileBox();
+    QListWidget* box = p.fileBrowser().fileBox();
     for (int i = 0; i < box->count(); ++i)
         if (box->item(i)->isSelected())
             selected << box->item(i)->text();
@@ -58,13 +60,13 @@ QStringList fileBoxSelection(Program& p) {
 }
 
 void clearFileBoxSelection(Program& p) {
-    p.foto().fileBox()->clearSelection();
+    p.fileBrowser().fileBox()->clearSelection();
 }
 
 namespace {
 // The current entry as a path, or empty when there is none.
 QString currentEntryPath(Program& p, QString* entry) {
-    QListWidgetItem* item = p.foto().fileBox()->currentItem();
+    QListWidgetItem* item = p.fileBrowser().fileBox()->currentItem();
     if (!item)
         return QString();
     *entry = item->text();
@@ -82,7 +84,7 @@ void FileBoxClick(Program& p) {
     if (st.slot(st.curPrev).frgMode)
         addPreviewFile(p, path, false);
     else if (st.curPrev >= 1)
-        p.foto().pathBox(st.curPrev)->setEditText(path);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(path);
 }
 
 void FileBoxDblClick(Program& p) {
@@ -130,7 +132,7 @@ bool checkFile(Program& p, QString path, int slot) {
     }
     pics.currentPicturePath = path;
     p.state.lastExamined = p.fs.stat(path);
-    p.foto().setTitles(slot);
+    p.mainWindow().setTitles(slot);
     return true;
 }
 
@@ -213,7 +215,7 @@ void DirBoxChange(Program& p, const QString& dir) {
 
 void DirBoxClick(Program& p, int row) {
     AppState& st = p.state;
-    QListWidget* box = p.foto().dirBox();
+    QListWidget* box = p.fileBrowser().dirBox();
     if (row < 0 || row >= box->count())
         return;
     // A registration run waiting for its next file gives way to the user's choice.
@@ -227,7 +229,7 @@ void DirBoxClick(Program& p, int row) {
 
 void DriveBoxChange(Program& p, int index) {
     AppState& st = p.state;
-    QComboBox* box = p.foto().driveBox();
+    QComboBox* box = p.fileBrowser().driveBox();
     const QString entry = box->itemText(index);
     if (entry.isEmpty())
         return;

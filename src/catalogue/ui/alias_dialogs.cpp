@@ -1,7 +1,8 @@
 #include "catalogue/ui/alias_dialogs.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
+#include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 
 namespace zv {
@@ -73,15 +74,15 @@ bool aliasPathDialog(Program& p, const QString& name, int index, const QString& 
             refreshAliasBox(p);
             defined = true;
         }
-        p.foto().setTitles(st.curPrev);
+        p.mainWindow().setTitles(st.curPrev);
     }
     st.aliasBoxIndex = -1;
-    p.foto().aliasBox()->clearSelection();
+    p.listArea().aliasBox()->clearSelection();
     return defined;
 }
 
 void refreshAliasBox(Program& p) {
-    QListWidget* box = p.foto().aliasBox();
+    QListWidget* box = p.listArea().aliasBox();
     box->clear();
     box->addItems(p.state.aliases.boxEntries());
 }

@@ -1,8 +1,9 @@
 #include "catalogue/ui/alias_menu.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 
 #include <QMenu>
 
@@ -58,7 +59,7 @@ void removeAlias(Program& p) {
     // file brings it back at the next start.
     st.aliases.removeAt(i);
     refreshAliasBox(p);
-    p.foto().selectAlias(-1);
+    p.listArea().selectAlias(-1);
 }
 
 void path2AliasCommand(Program& p) {
@@ -128,7 +129,7 @@ QMenu* buildAliasMenu(Program& p, QWidget* owner) {
         allpicAlias2Path(p);
         AppState& st = p.state;
         if (st.curPrev >= 1 && st.aliasBoxIndex == st.slot(st.curPrev).aliasIndex) {
-            p.foto().selectAlias(-1);
+            p.listArea().selectAlias(-1);
             st.slot(st.curPrev).aliasIndex = -1;
         }
     });
@@ -146,8 +147,8 @@ QMenu* buildAliasMenu(Program& p, QWidget* owner) {
 }
 
 void aliaslistlabelMouseUp(Program& p, QMenu* menu, bool rightButton) {
-    TFoto& f = p.foto();
-    f.showList(0);
+    MainWindow& f = p.mainWindow();
+    p.listArea().show(0);
     if (!rightButton)
         return;
     AppState& st = p.state;
@@ -164,7 +165,7 @@ void aliaslistlabelMouseUp(Program& p, QMenu* menu, bool rightButton) {
     set("aliaslist3", QStringLiteral("Alias %1 in Bildpfad verwenden").arg(q(n)), withLines);
     set("aliaslist4", QStringLiteral("Alias %1 in Bildpfad auflösen").arg(q(n)), withLines);
     set("aliaslist5", QStringLiteral("Neuen Pfad für Alias %1 definieren").arg(q(n)), withLines);
-    QWidget* label = f.findChild<QWidget*>(QStringLiteral("aliaslistlabel"));
+    QWidget* label = f.widget()->findChild<QWidget*>(QStringLiteral("aliaslistlabel"));
     const QPoint centre = label->mapToGlobal(label->rect().center());
     const QPoint at(centre.x(), centre.y() - 15 * 5 - 20);
     if (at.y() > 0)

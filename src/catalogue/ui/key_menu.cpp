@@ -1,13 +1,15 @@
 #include "catalogue/ui/key_menu.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/key_text.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 
 #include <QMenu>
 
@@ -19,10 +21,9 @@ namespace {
 QComboBox* targetBox(Program& p) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
-    TFoto& f = p.foto();
     if (ctx.frgMode && ctx.showOnly)
-        return st.andActive ? f.andkeybox() : f.shwkeybox();
-    return f.rgKeybox();
+        return st.andActive ? p.filterPanel().andkeybox() : p.filterPanel().shwkeybox();
+    return p.dataPanel().rgKeybox();
 }
 
 // The key occurs in the target box or in a line of the current preview.
@@ -47,7 +48,7 @@ void insertInto(Program& p, const QString& key, bool showInHistory) {
     if (key.isEmpty() || containsKey(text, key))
         return;
     box->setEditText(insertKey(text, key));
-    if (showInHistory && box == p.foto().rgKeybox())
+    if (showInHistory && box == p.dataPanel().rgKeybox())
         showKeysText(p, box->currentText());
 }
 
@@ -100,7 +101,7 @@ QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
 void renameAndExchange(Program& p) {
     AppState& st = p.state;
     const QString old = st.keyPool.selectedKey();
-    QComboBox* reg = p.foto().rgKeybox();
+    QComboBox* reg = p.dataPanel().rgKeybox();
     const bool pictureHadIt = containsKey(reg->currentText(), old);
     newKeyDialog(p, QStringLiteral("Rename Key"), true);
     const QString renamed = st.keyPool.selectedKey();
@@ -185,10 +186,10 @@ void regkeylabMouseUp(Program& p, QMenu* menu) {
         {QStringLiteral("ClearKeysItem"), !st.keyPool.entries().isEmpty()}};
     for (QAction* a : menu->actions())
         a->setVisible(visible.value(a->objectName(), true));
-    TFoto& f = p.foto();
-    QComboBox* pool = f.keyselectbox();
+    MainWindow& f = p.mainWindow();
+    QComboBox* pool = p.filterPanel().keyselectbox();
     const QPoint at = pool->mapToGlobal(QPoint(pool->width(), 0));
-    p.desktop.popupMenu(menu, QPoint(f.frameGeometry().right(), at.y()));
+    p.desktop.popupMenu(menu, QPoint(f.widget()->frameGeometry().right(), at.y()));
 }
 
 void keyselectboxClick(Program& p, const QString& key, bool ctrl) {
@@ -234,7 +235,7 @@ void loadKeyFile(Program& p, bool replace) {
     if (!refused.isEmpty())
         reportUnusableKeys(p, QStringLiteral("loadKeyFile"), refused);
     refreshPoolBox(p);
-    p.foto().keyselectbox()->show();
+    p.filterPanel().keyselectbox()->show();
 }
 
 void saveKeysMenu(Program& p) {

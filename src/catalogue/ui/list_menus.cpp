@@ -1,9 +1,10 @@
 #include "catalogue/ui/list_menus.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
+#include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 
@@ -35,7 +36,7 @@ void inform(Program& p, const QString& text) {
 
 void clearPreviewList(Program& p) {
     p.state.regFile.clear();
-    p.foto().prevListBox()->clear();
+    p.listArea().previewList()->clear();
     if (QStringList* copy = slotCopy(p))
         copy->clear();
 }
@@ -47,7 +48,7 @@ void fillPreviewList(Program& p, const QStringList& buffer) {
         inform(p, QStringLiteral("Keine Files für VorschauListe!"));
         return;
     }
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     list->clear();
     list->addItems(buffer);
     if (QStringList* copy = slotCopy(p))
@@ -91,10 +92,10 @@ void saveList(Program& p, QListWidget* list, const QString& title, const QString
 }
 
 void loadOverviewFileIntoPreviewList(Program& p) {
-    TFoto& f = p.foto();
-    if (f.prevListBox()->count() > 0)
+    MainWindow& f = p.mainWindow();
+    if (p.listArea().previewList()->count() > 0)
         clearPreviewList(p);
-    f.showList(1);
+    p.listArea().show(1);
     f.showCount(0, 0, -1);
     const auto file =
         chooseFile(p, false, QStringLiteral("File für VorschauListe auswählen"), QString());
@@ -108,32 +109,31 @@ void loadOverviewFileIntoPreviewList(Program& p) {
         if (!entryPath(line).isEmpty())
             buffer << entryPath(line);
     f.showCount(int(lines->size()), 0, -1);
-    f.showList(1);
+    p.listArea().show(1);
     fillPreviewList(p, buffer);
 }
 
 void loadOverview(Program& p, const QString& file) {
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const auto lines = readList(p, file, QStringLiteral("frglist"));
     if (!lines)
         return;
-    QListWidget* list = f.frgListBox();
+    QListWidget* list = p.listArea().overviewList();
     list->addItems(*lines);
     f.showCount(list->count(), 0, -1);
-    f.showList(2);
+    p.listArea().show(2);
     inform(p, QStringLiteral("ÜbersichtsListe mit %1 FRG-Files geladen.").arg(list->count()) +
                   kChooseHint);
 }
 
 void startOverviewBuild(Program& p) {
-    p.foto().frgListBox()->clear();
+    p.listArea().overviewList()->clear();
     p.state.frgBuildStep = 0;
     CreateFRGList(p);
 }
 
 void takeOverviewSelection(Program& p) {
-    TFoto& f = p.foto();
-    QListWidget* overview = f.frgListBox();
+    QListWidget* overview = p.listArea().overviewList();
     const QList<QListWidgetItem*> selected = overview->selectedItems();
     if (selected.isEmpty()) {
         const QString text =
@@ -148,7 +148,7 @@ void takeOverviewSelection(Program& p) {
             loadOverviewFileIntoPreviewList(p);
             break;
         case Button::No:
-            f.showList(2);
+            p.listArea().show(2);
             startOverviewBuild(p);
             break;
         default:
@@ -164,16 +164,15 @@ void takeOverviewSelection(Program& p) {
             buffer << entryPath(overview->item(i)->text());
     fillPreviewList(p, buffer);
     overview->setSelectionMode(QAbstractItemView::SingleSelection);
-    f.showList(1);
+    p.listArea().show(1);
 }
 
 ListMenuState listState(Program& p) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
     ListMenuState s;
-    s.previewListCount = f.prevListBox()->count();
-    s.overviewCount = f.frgListBox()->count();
-    s.overviewSelected = int(f.frgListBox()->selectedItems().size());
+    s.previewListCount = p.listArea().previewList()->count();
+    s.overviewCount = p.listArea().overviewList()->count();
+    s.overviewSelected = int(p.listArea().overviewList()->selectedItems().size());
     s.standardPreview = !st.regFile.isEmpty();
     s.currentNamed = st.curPrev >= 1 && !p.pics(st.curPrev).previewName.isEmpty();
     s.standardOverviewExists = !st.frgListFile.isEmpty() && p.fs.fileExists(st.frgListFile);
@@ -203,7 +202,7 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
         a->setText(item.caption);
         a->setVisible(item.visible);
     }
-    QWidget* label = p.foto().findChild<QWidget*>(QLatin1String(labelName));
+    QWidget* label = p.mainWindow().widget()->findChild<QWidget*>(QLatin1String(labelName));
     const QPoint centre = label->mapToGlobal(label->rect().center());
     const QPoint at(centre.x(), centre.y() - 15 * int(items.size()) - 20);
     if (at.y() > 0)
@@ -213,7 +212,7 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
 // The name line of every overview entry, a few per call so that the window stays usable.
 void formatEntries(Program& p) {
     AppState& st = p.state;
-    QListWidget* list = p.foto().frgListBox();
+    QListWidget* list = p.listArea().overviewList();
     QElapsedTimer budget;
     budget.start();
     while (!st.stopFlag && st.frgFormatPos < list->count() && budget.elapsed() < 15) {
@@ -233,13 +232,13 @@ QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
                       {"prevlist2", [&p] { takeOverviewSelection(p); }},
                       {"prevlist3",
                        [&p] {
-                           saveList(p, p.foto().prevListBox(),
+                           saveList(p, p.listArea().previewList(),
                                     QStringLiteral("VorschauListe in File abspeichern"), QString());
                        }},
                       {"prevlist4", [&p] { clearPreviewList(p); }},
                       {"prevlist5",
                        [&p] {
-                           QListWidget* list = p.foto().prevListBox();
+                           QListWidget* list = p.listArea().previewList();
                            if (list->count() > 0) {
                                list->clear();
                                if (QStringList* copy = slotCopy(p))
@@ -260,41 +259,41 @@ QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
         p, owner, "frglistPopupMenu",
         {{"frglist1",
           [&p] {
-              saveList(p, p.foto().frgListBox(),
+              saveList(p, p.listArea().overviewList(),
                        QStringLiteral("ÜbersichtsListe in File abspeichern"), p.state.frgListFile);
           }},
          {"frglist2",
           [&p] {
-              p.foto().frgListBox()->clear();
-              p.foto().showCount(0, 0, -1);
+              p.listArea().overviewList()->clear();
+              p.mainWindow().showCount(0, 0, -1);
               if (const auto file =
                       chooseFile(p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
                                  QStringLiteral("frglist.txt")))
                   loadOverview(p, *file);
           }},
          {"frglist3", [&p] { startOverviewBuild(p); }},
-         {"frglist4", [&p] { p.foto().frgListBox()->clear(); }},
+         {"frglist4", [&p] { p.listArea().overviewList()->clear(); }},
          {"frglist5", [&p] {
-              p.foto().frgListBox()->clear();
+              p.listArea().overviewList()->clear();
               loadOverview(p, p.state.frgListFile);
           }}});
 }
 
 void prevlistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
-    p.foto().showList(1);
+    p.listArea().show(1);
     if (button == Qt::RightButton)
         popUp(p, menu, composePrevListMenu(listState(p)), "prevlistlabel");
 }
 
 void frglistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
-    p.foto().showList(2);
+    p.listArea().show(2);
     if (button == Qt::RightButton)
         popUp(p, menu, composeFrgListMenu(listState(p)), "frglistlabel");
 }
 
 void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers) {
     if (modifiers == Qt::AltModifier)
-        p.foto().frgListBox()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
+        p.listArea().overviewList()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
 }
 
 bool overviewBuildRunning(const Program& p) {
@@ -305,8 +304,8 @@ void CreateFRGList(Program& p) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
-    TFoto& f = p.foto();
-    QListWidget* list = f.frgListBox();
+    MainWindow& f = p.mainWindow();
+    QListWidget* list = p.listArea().overviewList();
     int& step = st.frgBuildStep;
     if (step == 100)
         step = 0;
@@ -331,7 +330,7 @@ void CreateFRGList(Program& p) {
     }
     if (step == 1) {
         p.walk.start(st.adminDir, true);
-        f.showList(2);
+        p.listArea().show(2);
         st.frgLongest = 0;
         st.frgListEmpty = true;
         step = 2;

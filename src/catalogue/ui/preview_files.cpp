@@ -1,14 +1,16 @@
 #include "catalogue/ui/preview_files.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
@@ -86,7 +88,7 @@ bool regloadClick(Program& p, int slot) {
         return true;
     pics.document.appendFile(doc, path);
     readPreviewLines(pics.fileLines, path, pics.previewName, pics.source);
-    p.foto().setTitles(slot);
+    p.mainWindow().setTitles(slot);
     return true;
 }
 
@@ -94,9 +96,10 @@ bool regsaveAll(Program& p, int slot) {
     if (slot == 0)
         return false;
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PictureList& pics = p.pics(slot);
-    f.takelabel()->setColours(QColor(128, 128, 128), f.takelabel()->fontColour());
+    p.filterPanel().takelabel()->setColours(QColor(128, 128, 128),
+                                            p.filterPanel().takelabel()->fontColour());
 
     const QStringList shown = pics.shownLines();
     pics.source = shown;
@@ -245,7 +248,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
     if (path == st.regFile)
         return;
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     PictureList& pics = p.pics(slot);
     bool yes = list->count() <= 1;
     if (ask) {

@@ -2,13 +2,13 @@
 
 #include "app/paths.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
+#include "catalogue/ui/list_area.h"
 
 namespace zv {
 
 void addPreviewFile(Program& p, const QString& path, bool replace) {
     AppState& st = p.state;
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     if (!list->isVisible())
         return;
     const QString file = paths::rerootAdmin(path, st.adminDir);

@@ -1,11 +1,14 @@
 #include "catalogue/ui/regstring_controls.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "platform/logical_path.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -53,8 +56,7 @@ void setBoxText(QComboBox* box, const QString& text) {
 
 QString compose_regstring(Program& p) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
-    const QString path = f.pathBox(st.curPrev)->currentText().toLower();
+    const QString path = p.dataPanel().pathBox(st.curPrev)->currentText().toLower();
     if (path.isEmpty())
         return QString();
     if (!isStorablePath(path)) {
@@ -65,9 +67,10 @@ QString compose_regstring(Program& p) {
                 .arg(path));
         return QString();
     }
-    const QString date = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
-                         f.regdaybox()->currentText();
-    const QString keys = f.rgKeybox()->currentText();
+    const QString date = p.datePanel().row(0)[0]->currentText() +
+                         p.datePanel().row(0)[1]->currentText() +
+                         p.datePanel().row(0)[2]->currentText();
+    const QString keys = p.dataPanel().rgKeybox()->currentText();
     if (!isStorablePath(keys) || !isStorablePath(date)) {
         // Keys or a date typed with a comma would become fields of their own when read back.
         p.messages.reportError(
@@ -78,14 +81,14 @@ QString compose_regstring(Program& p) {
         return QString();
     }
     return composeRegstring(st.aliases.path2Alias(path, st.aliasBoxIndex),
-                            f.rgKeybox()->currentText(), f.rglevelbox()->currentText(), date);
+                            p.dataPanel().rgKeybox()->currentText(),
+                            p.filterPanel().rglevelbox()->currentText(), date);
 }
 
 void decompose_regstring(Program& p, const QString& line) {
     AppState& st = p.state;
     if (st.curPrev == 0)
         return;
-    TFoto& f = p.foto();
     st.curPicPath = getPicpath(p, line, true);
 
     st.curKeys = regstringValue(QStringLiteral("keys="), line);
@@ -93,11 +96,11 @@ void decompose_regstring(Program& p, const QString& line) {
         showKeysText(p, st.curKeys);
         collectKeys(p, st.curKeys);
     } else {
-        setEditText(f.rgKeybox(), QString());
+        setEditText(p.dataPanel().rgKeybox(), QString());
     }
 
     st.curLevel = regstringValue(QStringLiteral("lev="), line);
-    QComboBox* level = f.rglevelbox();
+    QComboBox* level = p.filterPanel().rglevelbox();
     if (!st.curLevel.isEmpty()) {
         int i = level->findText(st.curLevel);
         if (i < 0) {
@@ -112,23 +115,27 @@ void decompose_regstring(Program& p, const QString& line) {
     const QString date = regstringValue(QStringLiteral("date="), line);
     st.curDate = date;
     if (date.isEmpty()) {
-        for (QComboBox* box : {f.regyearbox(), f.regmonthbox(), f.regdaybox()})
+        for (QComboBox* box :
+             {p.datePanel().row(0)[0], p.datePanel().row(0)[1], p.datePanel().row(0)[2]})
             setEditText(box, QString());
         return;
     }
-    setEditText(f.regyearbox(), date.left(4));
-    setEditText(f.regmonthbox(), date.mid(4, 3));
-    setEditText(f.regdaybox(), date.mid(7, 2));
-    const QString boxes = f.regyearbox()->currentText() + f.regmonthbox()->currentText() +
-                          f.regdaybox()->currentText();
+    setEditText(p.datePanel().row(0)[0], date.left(4));
+    setEditText(p.datePanel().row(0)[1], date.mid(4, 3));
+    setEditText(p.datePanel().row(0)[2], date.mid(7, 2));
+    const QString boxes = p.datePanel().row(0)[0]->currentText() +
+                          p.datePanel().row(0)[1]->currentText() +
+                          p.datePanel().row(0)[2]->currentText();
     st.curDate = boxes;
     st.slot(st.curPrev).regDate = boxes;
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
     // Moving the up-downs is not a click on them: their handlers must not run.
-    const QSignalBlocker y(f.upDownYear()), m(f.upDownMonth()), d(f.upDownDay());
-    f.upDownYear()->setValue(yearPosition(f.regyearbox()->currentText(), toInt));
-    f.upDownMonth()->setValue(monthPosition(f.regmonthbox()->currentText()));
-    f.upDownDay()->setValue(dayPosition(f.regdaybox()->currentText(), toInt));
+    const QSignalBlocker y(p.datePanel().upDownYear()), m(p.datePanel().upDownMonth()),
+        d(p.datePanel().upDownDay());
+    p.datePanel().upDownYear()->setValue(
+        yearPosition(p.datePanel().row(0)[0]->currentText(), toInt));
+    p.datePanel().upDownMonth()->setValue(monthPosition(p.datePanel().row(0)[1]->currentText()));
+    p.datePanel().upDownDay()->setValue(dayPosition(p.datePanel().row(0)[2]->currentText(), toInt));
 }
 
 QString getPicpath(Program& p, const QString& line, bool show) {
@@ -142,7 +149,7 @@ QString getPicpath(Program& p, const QString& line, bool show) {
     if (dir != st.runDir)
         st.slot(st.curPrev).picDir = dir;
     if (show) {
-        QComboBox* box = p.foto().pathBox(st.curPrev);
+        QComboBox* box = p.dataPanel().pathBox(st.curPrev);
         box->setEditText(path);
         if (box->lineEdit())
             box->lineEdit()->selectAll();
@@ -159,7 +166,7 @@ void showKeysText(Program& p, const QString& keys) {
         return;
     KeysHistory& history = p.state.keysHistory;
     history.show(keys);
-    QComboBox* box = p.foto().rgKeybox();
+    QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
     const QStringList entries = history.entries();
     const QString selected = history.selectedText();
@@ -173,14 +180,14 @@ void showKeysText(Program& p, const QString& keys) {
 
 void clearKeysHistory(Program& p) {
     p.state.keysHistory.clear();
-    QComboBox* box = p.foto().rgKeybox();
+    QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
     box->clear();
     box->setEditText(QString());
 }
 
 void refreshPoolBox(Program& p) {
-    QComboBox* box = p.foto().keyselectbox();
+    QComboBox* box = p.filterPanel().keyselectbox();
     const KeyPool& pool = p.state.keyPool;
     const QSignalBlocker block(box);
     box->clear();
@@ -194,7 +201,7 @@ bool addKeyToPool(Program& p, const QString& key) {
         return false;
     // One new entry goes into its place; rebuilding the box for every key met while a large
     // preview loads would make loading slow.
-    QComboBox* box = p.foto().keyselectbox();
+    QComboBox* box = p.filterPanel().keyselectbox();
     const QSignalBlocker block(box);
     const int at = int(pool.find(key));
     box->insertItem(at, key);

@@ -1,7 +1,7 @@
 #include "fileops/ui/export_commands.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/export_plan.h"
@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
+#include "registration/ui/data_panel.h"
 #include "windows/tsimg.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QStri
     QStringList sources;
     for (int k = 1; k <= n; ++k) {
         sources << getPicpath(p, pics.shownAt(k - 1), false);
-        p.foto().showCount(k, n, -1);
+        p.mainWindow().showCount(k, n, -1);
     }
     const QString dir = exportDirOf(p, name);
     const auto copies = exportplan::copies(sources, dir, *numbering);
@@ -140,7 +141,7 @@ void PrevFun8(Program& p, int s) {
     PreviewContext& ctx = st.slot(s);
     const QString dir = chooseTargetDirectory(p, ctx.picDir.isEmpty() ? st.runDir : ctx.picDir);
     if (!dir.isEmpty())
-        p.foto().setTitles(s);
+        p.mainWindow().setTitles(s);
     if (!dir.isEmpty() && p.fs.dirExists(dir)) {
         ctx.picDir = dir;
         newDirectoryCopy(p, s, false);
@@ -193,11 +194,11 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
             st.stopFlag = false;
             break;
         }
-        p.foto().pathBox(s)->setEditText(*copied);
+        p.dataPanel().pathBox(s)->setEditText(*copied);
         const QString line = compose_regstring(p);
         if (!line.isEmpty())
             pics.replaceShown(i, line);
-        p.foto().showCount(i + 1, n, -1);
+        p.mainWindow().showCount(i + 1, n, -1);
         ++pics.changes;
     }
     ctx.picDir = dir;
@@ -223,14 +224,15 @@ bool exportPreview(Program& p, int s) {
     const QString preview = p.pics(s).previewName;
     ExportJob& job = p.exportJob;
     QObject::disconnect(&job, nullptr, nullptr, nullptr);
-    QObject::connect(&job, &ExportJob::progress, &p.foto(), [&p, &job](int done, int total) {
-        p.foto().showCount(done, total, -1);
-        if (p.state.stopFlag) {
-            p.state.stopFlag = false;
-            job.stop();
-        }
-    });
-    QObject::connect(&job, &ExportJob::finished, &p.foto(),
+    QObject::connect(&job, &ExportJob::progress, p.mainWindow().widget(),
+                     [&p, &job](int done, int total) {
+                         p.mainWindow().showCount(done, total, -1);
+                         if (p.state.stopFlag) {
+                             p.state.stopFlag = false;
+                             job.stop();
+                         }
+                     });
+    QObject::connect(&job, &ExportJob::finished, p.mainWindow().widget(),
                      [&p, preview, dir] { exportFinished(p, preview, dir); });
     st.stopFlag = false;
     return job.start(p.fs, dir, st.runDir, *copies);

@@ -1,11 +1,13 @@
 #include "fileops/ui/tfotren.h"
 
 #include "app/ui/colours.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
 
@@ -62,9 +64,8 @@ void TFotren::rename_start(int s) {
     data.regListBox()->clearSelection();
     data.regListBox()->selectionModel()->setCurrentIndex(QModelIndex(),
                                                          QItemSelectionModel::NoUpdate);
-    TFoto& f = program_.foto();
-    f.pathBox(s)->setEditText(QString());
-    f.keyselectbox()->setEditText(QString());
+    program_.dataPanel().pathBox(s)->setEditText(QString());
+    program_.filterPanel().keyselectbox()->setEditText(QString());
     show();
     move(data.x(), std::max(1, data.y() - frameGeometry().height()));
     setWindowTitle(QStringLiteral("Rename : %1 %2").arg(s).arg(pics.previewName));
@@ -79,7 +80,7 @@ void TFotren::rename_start(int s) {
     }
     rangelab_->setText(QStringLiteral("range=0/0"));
     st.slot(s).frgMode = false;
-    f.showModes(s, false);
+    program_.mainWindow().showModes(s, false);
     refreshFiles(program_, pics.pictureDir, QString());
 }
 
@@ -265,7 +266,7 @@ void TFotren::lineChanged(int i, const QString& line, const QString& path, bool 
         setCurrentLine(s, i);
         srcedit_->setText(path);
         program_.state.curPicPath = path;
-        program_.foto().showCount(i, run_.endMark, -1);
+        program_.mainWindow().showCount(i, run_.endMark, -1);
     }
 }
 

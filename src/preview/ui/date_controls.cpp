@@ -2,9 +2,9 @@
 #include "app/ui/colours.h"
 
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "preview/ui/date_panel.h"
 
 #include <QSignalBlocker>
 
@@ -14,15 +14,11 @@ namespace {
 
 // The boxes of a row (0 registration, 1 end, 2 start): year, month, day.
 std::array<QComboBox*, 3> rowBoxes(Program& p, int row) {
-    TFoto& f = p.foto();
-    if (row == 0)
-        return {f.regyearbox(), f.regmonthbox(), f.regdaybox()};
-    return f.rangeRow(row == 1);
+    return p.datePanel().row(row);
 }
 
 QString rowText(Program& p, int row) {
-    const auto boxes = rowBoxes(p, row);
-    return boxes[0]->currentText() + boxes[1]->currentText() + boxes[2]->currentText();
+    return p.datePanel().rowText(row);
 }
 
 // Remembers what a row shows: the registration date, or the slot's filter bounds.
@@ -49,7 +45,7 @@ void setBox(QComboBox* box, const QString& text) {
 }
 
 void moveUpDowns(Program& p, int row) {
-    TFoto& f = p.foto();
+    const DatePanel& f = p.datePanel();
     const auto boxes = rowBoxes(p, row);
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
     const QSignalBlocker y(f.upDownYear()), m(f.upDownMonth()), d(f.upDownDay());
@@ -120,12 +116,27 @@ void upDownClick(Program& p, DatePart part, int position) {
 
 void setDateRow(Program& p, int row, const QString& dateText) {
     const auto boxes = rowBoxes(p, row);
-    setBox(boxes[0], dateText.left(4));
-    setBox(boxes[1], dateText.mid(4, 3));
-    setBox(boxes[2], dateText.mid(7, 2));
+    const auto parts = dateRowParts(dateText);
+    for (size_t i = 0; i < 3; ++i)
+        setBox(boxes[i], parts[i]);
     storeRow(p, row);
     if (!dateText.isEmpty())
         moveUpDowns(p, row);
+}
+
+void restoreDateArea(Program& p, const PreviewContext& ctx) {
+    AppState& st = p.state;
+    const QString rows[3] = {ctx.regDate, ctx.hiDate, ctx.loDate};
+    for (int row = 0; row < 3; ++row) {
+        const auto boxes = rowBoxes(p, row);
+        const auto parts = dateRowParts(rows[row]);
+        for (size_t i = 0; i < 3; ++i)
+            setBox(boxes[i], parts[i]);
+    }
+    st.dateMode = ctx.dateMode;
+    if (st.dateMode >= 0 && st.dateMode <= 2 && !rows[st.dateMode].isEmpty())
+        moveUpDowns(p, st.dateMode);
+    datecolors(p);
 }
 
 namespace {
@@ -145,7 +156,7 @@ void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers 
     const bool acts = row == 0 ? !ctx.showOnly : ctx.frgMode && ctx.showOnly;
     if (st.renameVisible || !acts)
         return;
-    QSpinBox* day = p.foto().upDownDay();
+    QSpinBox* day = p.datePanel().upDownDay();
     if (b == Qt::LeftButton && m == Qt::ControlModifier) {
         st.dateMode = row;
         datecolors(p);
@@ -181,10 +192,10 @@ void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m
 
 void datecolors(Program& p) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
-    ClickLabel* reg = f.dateLabel(0);
-    ClickLabel* end = f.dateLabel(1);
-    ClickLabel* start = f.dateLabel(2);
+    const DatePanel& f = p.datePanel();
+    ClickLabel* reg = f.rowLabel(0);
+    ClickLabel* end = f.rowLabel(1);
+    ClickLabel* start = f.rowLabel(2);
     auto alternate = [](ClickLabel* l) {
         l->setColours(l->background(), l->fontColour() == colour::red ? colour::teal : colour::red);
     };

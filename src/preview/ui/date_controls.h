@@ -6,6 +6,7 @@
 namespace zv {
 
 class Program;
+struct PreviewContext;
 
 // The date panel: the registration row and the start and end rows of the date filter, set
 // through one set of year, month and day up-downs acting on the active row (the date mode).
@@ -16,6 +17,9 @@ enum class DatePart { Year, Month, Day };
 void upDownClick(Program& p, DatePart part, int position);
 // Sets a row from a date text: 0 registration, 1 end, 2 start.
 void setDateRow(Program& p, int row, const QString& dateText);
+// Puts a slot's stored date rows back into the boxes (without storing them anywhere else),
+// with its date mode, the up-downs on the active row and the colours of that mode.
+void restoreDateArea(Program& p, const PreviewContext& ctx);
 // The labels of the rows, with the button and the modifier keys of the click.
 void showregdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
 void showhidatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m);

@@ -1,10 +1,12 @@
 #include "preview/ui/preview_commands.h"
 #include "app/ui/colours.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/copy_target.h"
@@ -12,8 +14,12 @@
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
+#include "preview/ui/date_controls.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -29,14 +35,10 @@ namespace {
 const QColor kDeleted(255, 0, 0);
 const QString kIndent = QStringLiteral("\r\n   ");
 
-QString rowDate(QComboBox* y, QComboBox* m, QComboBox* d) {
-    return y->currentText() + m->currentText() + d->currentText();
-}
-
 // Sets a free slot up from the template slot (or itself when it is used).
 void setupSlot(Program& p, int s) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     const int t = st.slot(s).inUse ? s : 0;
     // A slot that is set up takes the modes the labels show.
     f.showModes(s, true);
@@ -45,24 +47,26 @@ void setupSlot(Program& p, int s) {
     ctx.frgDir = tpl.frgDir;
     ctx.picDir = tpl.picDir;
     ctx.aliasIndex = st.aliasBoxIndex;
-    ctx.andKey = f.andkeybox()->currentText();
+    ctx.andKey = p.filterPanel().andkeybox()->currentText();
     ctx.andColor = f.andColour().rgb();
-    ctx.filterKey = f.shwkeybox()->currentText();
-    ctx.levelIndex = f.shwlevelbox()->currentIndex();
+    ctx.filterKey = p.filterPanel().shwkeybox()->currentText();
+    ctx.levelIndex = p.filterPanel().shwlevelbox()->currentIndex();
     ctx.dateMode = st.dateMode;
-    ctx.regDate = rowDate(f.regyearbox(), f.regmonthbox(), f.regdaybox());
-    ctx.loDate = f.rangeDate(false);
-    ctx.hiDate = f.rangeDate(true);
+    ctx.regDate = p.datePanel().rowText(0);
+    ctx.loDate = p.datePanel().rowText(2);
+    ctx.hiDate = p.datePanel().rowText(1);
     ctx.gridH = tpl.gridH;
     ctx.gridV = tpl.gridV;
     ctx.thumbSize = tpl.thumbSize;
     ctx.columns = tpl.columns;
     ctx.scaleIndex = tpl.scaleIndex;
     ctx.slideInterval = tpl.slideInterval;
-    f.selectAlias(ctx.aliasIndex);
-    f.andkeybox()->setEditText(ctx.andKey);
-    f.shwkeybox()->setEditText(ctx.filterKey);
-    f.shwlevelbox()->setCurrentIndex(ctx.levelIndex);
+    p.listArea().selectAlias(ctx.aliasIndex);
+    p.filterPanel().andkeybox()->setEditText(ctx.andKey);
+    f.setAndActive(QColor::fromRgb(ctx.andColor) == colour::red);
+    p.filterPanel().shwkeybox()->setEditText(ctx.filterKey);
+    p.filterPanel().shwlevelbox()->setCurrentIndex(ctx.levelIndex);
+    restoreDateArea(p, ctx);
 
     TSimg& window = p.simg(s);
     window.takeSettings(ctx.gridH, ctx.gridV, ctx.thumbSize, ctx.columns);
@@ -80,7 +84,7 @@ void setupSlot(Program& p, int s) {
     }
 
     PictureList& pics = p.pics(s);
-    QComboBox* pathBox = f.pathBox(s);
+    QComboBox* pathBox = p.dataPanel().pathBox(s);
     if (ctx.frgMode && !st.renameVisible) {
         const bool changed = pathBox->currentText() != pics.currentPicturePath;
         pathBox->setEditText(pics.currentPicturePath);
@@ -91,18 +95,18 @@ void setupSlot(Program& p, int s) {
     } else if (!ctx.frgMode && !ctx.showOnly && !st.renameVisible && !f.prevStateRefreshing) {
         pathBox->setEditText(QString());
         const QString indent = QStringLiteral("\r\n   ");
-        const QString text = QStringLiteral("   Bildfiles für Session %1 laden:").arg(s) + indent +
-                             QStringLiteral("Gesamt = %1").arg(f.fileBox()->count()) + indent +
-                             QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) +
-                             indent + QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
-                             QStringLiteral("Keys   = %1").arg(f.rgKeybox()->currentText()) +
-                             indent +
-                             QStringLiteral("Level  = %1").arg(f.rglevelbox()->currentIndex() + 1) +
-                             indent + indent + QStringLiteral("Bild-Parameter OK?");
+        const QString text =
+            QStringLiteral("   Bildfiles für Session %1 laden:").arg(s) + indent +
+            QStringLiteral("Gesamt = %1").arg(p.fileBrowser().fileBox()->count()) + indent +
+            QStringLiteral("Select = %1").arg(fileBoxSelection(p).size()) + indent +
+            QStringLiteral("Datum  = %1").arg(ctx.regDate) + indent +
+            QStringLiteral("Keys   = %1").arg(p.dataPanel().rgKeybox()->currentText()) + indent +
+            QStringLiteral("Level  = %1").arg(p.filterPanel().rglevelbox()->currentIndex() + 1) +
+            indent + indent + QStringLiteral("Bild-Parameter OK?");
         if (p.messages.ask(MsgType::Confirmation, text, {Button::Yes, Button::No}) == Button::No)
             st.stopFlag = true;
     } else {
-        f.rgKeybox()->setEditText(QString());
+        p.dataPanel().rgKeybox()->setEditText(QString());
     }
 }
 
@@ -116,10 +120,10 @@ PrevMenuState menuState(Program& p) {
     m.inUse = ctx.inUse;
     m.frgMode = ctx.frgMode;
     m.showOnly = ctx.showOnly;
-    m.previewListCount = p.foto().prevListBox()->count();
+    m.previewListCount = p.listArea().previewList()->count();
     m.shownCount = pics.shownCount();
     m.fileBoxSelected = fileBoxSelection(p).size();
-    m.fileBoxEmpty = p.foto().fileBox()->count() == 0;
+    m.fileBoxEmpty = p.fileBrowser().fileBox()->count() == 0;
     m.buildMode = pics.buildMode;
     m.showPreview = st.showPreview(s);
     m.showData = st.showData(s);
@@ -147,12 +151,12 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     pics.source.clear();
     pics.clearShown();
     st.slot(s).aliasIndex = -1;
-    p.foto().setTitles(s);
+    p.mainWindow().setTitles(s);
     if (buildMode > 0)
         pics.buildMode = buildMode;
     if (showPreview)
         p.simg(s).applyWindowLimits();
-    const int entries = p.foto().prevListBox()->count();
+    const int entries = p.listArea().previewList()->count();
     sliderun(p, s, 0, entries - 1, reset);
 }
 
@@ -167,7 +171,7 @@ QString captionOf(Program& p, const QString& item) {
 
 void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
     AppState& st = p.state;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     ClickLabel* label = f.slotLabel(k);
     st.stopFlag = false;
     if (button == Qt::LeftButton) {
@@ -197,7 +201,7 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
 void prevlabContextPopup(Program& p, const QPoint& screenPos) {
     if (p.state.renameVisible)
         return;
-    QMenu* menu = p.foto().prevPopupMenu();
+    QMenu* menu = p.mainWindow().prevPopupMenu();
     for (const MenuItem& item : composePrevMenu(menuState(p))) {
         QAction* a = menu->findChild<QAction*>(item.name);
         if (!a)
@@ -229,7 +233,7 @@ void prevfunClick(Program& p, const QString& item) {
         st.showData(s) = true;
         pics.changes = 0;
         st.slot(s).frgMode = false;
-        p.foto().showModes(s, false);
+        p.mainWindow().showModes(s, false);
         pics.regRunState = 0;
         Regpreview(p, s);
     } else if (item == QLatin1String("prevfun2")) {
@@ -272,7 +276,7 @@ void prevfunClick(Program& p, const QString& item) {
     } else if (item == QLatin1String("PrevFun11")) {
         pics.previewListCopy.clear();
         exClick(p, s);
-        p.foto().clearRegistrationDate();
+        p.datePanel().clearRegistrationDate();
         p.fotren().hide();
     } else if (item == QLatin1String("prevfun12")) {
         SortPreviewByDate(p, s, true);
@@ -287,7 +291,7 @@ void MiniLabMouseUp(Program& p) {
     if (s < 1)
         return;
     bool& pv = st.showPreview(s);
-    pv = p.foto().miniLabWhite();
+    pv = p.mainWindow().miniLabWhite();
     pv = !pv;
     PictureList& pics = p.pics(s);
     const bool hasThumbs = pics.shownCount() > 0 && pics.allocatedThumbs() >= pics.shownCount() &&
@@ -301,7 +305,7 @@ void MiniLabMouseUp(Program& p) {
         startSeries(p, s, true, 0, false, true);
     }
     // A slot without pictures only remembers the choice for the preview it will hold.
-    p.foto().colourIndicatorLabels();
+    p.mainWindow().colourIndicatorLabels();
 }
 
 void DataLabMouseUp(Program& p) {
@@ -310,11 +314,11 @@ void DataLabMouseUp(Program& p) {
     if (s < 1)
         return;
     bool& dv = st.showData(s);
-    dv = !p.foto().dataLabWhite();
+    dv = !p.mainWindow().dataLabWhite();
     p.sout(s).setVisible(dv);
     if (dv)
         p.sout(s).regListBox()->show();
-    p.foto().colourIndicatorLabels();
+    p.mainWindow().colourIndicatorLabels();
 }
 
 void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) {
@@ -345,7 +349,7 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
                 p.sout(slot).selectItem(item);
                 const ThumbRecord& r = pics.thumb(k);
                 showPicture(p, r.picturePath, 0);
-                p.foto().pathBox(slot)->setEditText(pics.currentPicturePath);
+                p.dataPanel().pathBox(slot)->setEditText(pics.currentPicturePath);
                 decompose_regstring(p, r.regString);
             }
         }
@@ -383,7 +387,7 @@ void deleteItem(Program& p, int slot) {
     }
     pics.source.removeOne(s);
     ++pics.deletedCount;
-    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
     ++pics.changes;
 }
 
@@ -396,7 +400,7 @@ void additemClick(Program& p, int slot) {
         return;
     pics.appendShown(line);
     pics.source << line;
-    p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+    p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
     ++pics.changes;
 }
 

@@ -1,17 +1,21 @@
 #include "preview/ui/preview_engine.h"
 
 #include "app/paths.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/filter.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
@@ -88,9 +92,9 @@ void finishBuild(Program& p, int slot) {
     pics.pending = 0;
     pics.seriesPos = 0;
     endPreview(p, slot, pics.acceptedCount);
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     st.stopFlag = false;
-    QComboBox* keys = p.foto().rgKeybox();
+    QComboBox* keys = p.dataPanel().rgKeybox();
     keys->setEditText(QString());
     keys->setCurrentIndex(-1);
 }
@@ -104,25 +108,26 @@ bool filterRegString(Program& p, const QString& line) {
     decompose_regstring(p, line);
     if (st.stopFlag)
         return false;
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     PreviewContext& ctx = st.slot(st.curPrev);
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
-    in.keyFilter = f.shwkeybox()->currentText();
+    in.keyFilter = p.filterPanel().shwkeybox()->currentText();
     if (st.filterKeys.isEmpty()) {
         // Parsed once per loading step, so that edits of the boxes count from the next step.
         st.filterKeys = parseFilterKeys(in.keyFilter);
-        st.andKeys = st.andActive ? parseFilterKeys(f.andkeybox()->currentText()) : QStringList();
+        st.andKeys = st.andActive ? parseFilterKeys(p.filterPanel().andkeybox()->currentText())
+                                  : QStringList();
         ctx.filterKey = in.keyFilter;
-        ctx.andKey = f.andkeybox()->currentText();
+        ctx.andKey = p.filterPanel().andkeybox()->currentText();
         ctx.andColor = f.andColour().rgb();
     }
     in.keys = st.filterKeys;
     in.andKeys = st.andKeys;
-    in.rangeActive = f.rangeInUse();
-    in.loDate = f.rangeDate(false);
-    in.hiDate = f.rangeDate(true);
-    in.levelFilter = f.shwlevelbox()->currentText();
+    in.rangeActive = p.datePanel().rangeInUse();
+    in.loDate = p.datePanel().rowText(2);
+    in.hiDate = p.datePanel().rowText(1);
+    in.levelFilter = p.filterPanel().shwlevelbox()->currentText();
     in.dateAnd = st.dateAnd;
     in.levelAnd = st.levelAnd;
     in.lineKeys = st.curKeys;
@@ -133,7 +138,7 @@ bool filterRegString(Program& p, const QString& line) {
 
 void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     AppState& st = p.state;
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     const int entries = list->count();
     if (entries == 0 || first < 0 || first >= entries) {
         p.messages.reportError(QStringLiteral("sliderun"),
@@ -146,8 +151,8 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     pics.seriesPos = first + 1;
     pics.seriesEnd = last + 1;
     list->setCurrentRow(first);
-    p.foto().startAux();
-    p.foto().slideTimer().stop();
+    p.mainWindow().startAux();
+    p.mainWindow().slideTimer().stop();
     if (resetLoaded)
         pics.loadedCount = 0;
     pics.acceptedCount = 0;
@@ -163,7 +168,7 @@ void slidenext(Program& p, int slot) {
     if (st.renameVisible || slot == 0)
         return;
     PictureList& pics = p.pics(slot);
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     const int row = pics.seriesPos - 1;
     QString entry = row >= 0 && row < list->count() ? list->item(row)->text() : QString();
     const int semicolon = entry.indexOf(QLatin1Char(';'));
@@ -192,7 +197,7 @@ void slidenext(Program& p, int slot) {
         pics.pending = 1;
         pics.currentItem = -1;
         pics.currentPicture = -1;
-        p.foto().startAux();
+        p.mainWindow().startAux();
         if (p.simg(slot).isVisible())
             p.simg(slot).setWindowTitle(pics.previewName);
         if (st.stopFlag || pics.seriesPos > list->count())
@@ -230,7 +235,7 @@ void startPreview(Program& p, int slot) {
             break; // the next picture is still being decoded: go on from it next time
         if (pics.cursor == 0) {
             p.jpg(slot).hide();
-            p.foto().showCount(0, 0, -1);
+            p.mainWindow().showCount(0, 0, -1);
             if (pics.buildMode == 1)
                 pics.undefinedPaths.clear();
         }
@@ -287,7 +292,7 @@ void startPreview(Program& p, int slot) {
         } else {
             ++pics.cursor;
         }
-        p.foto().showCount(pics.acceptedCount, pics.cursor, -1);
+        p.mainWindow().showCount(pics.acceptedCount, pics.cursor, -1);
         if (wanted && (pics.cursor % st.batchSize == 0 ||
                        (!p.scripted && budget.nsecsElapsed() >= kStepBudgetNs)))
             break;
@@ -336,7 +341,7 @@ void startPreview(Program& p, int slot) {
     data.setVisible(st.showData(slot));
     data.regListBox()->setVisible(true);
     window.setVisible(st.showPreview(slot));
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     ++pics.seriesPos;
     if (pics.cursor >= n)
         pics.pending = 0;
@@ -396,8 +401,8 @@ void endPreview(Program& p, int slot, int count) {
     if (pics.acceptedCount >= 1) {
         for (int k = count + 1; k <= pics.allocatedThumbs(); ++k)
             pics.thumb(k).visible = false;
-        p.foto().pathBox(slot)->setEditText(QString());
-        p.foto().rgKeybox()->setEditText(QString());
+        p.dataPanel().pathBox(slot)->setEditText(QString());
+        p.dataPanel().rgKeybox()->setEditText(QString());
         pics.regRunState = 0;
         pics.cursor = pics.createdCount;
         if (st.showPreview(slot))
@@ -443,7 +448,7 @@ void refreshPreview(Program& p, int slot) {
     pics.seriesEnd = 0;
     pics.currentItem = -1;
     pics.currentPicture = -1;
-    p.foto().slideTimer().stop();
+    p.mainWindow().slideTimer().stop();
     pics.loadedCount = 0;
     p.simg(slot).setVisible(st.showPreview(slot));
     p.sout(slot).setVisible(st.showData(slot));
@@ -548,7 +553,7 @@ void AddPicfiles(Program& p, int slot) {
         const auto copied = copyPictureFile(p, sources[i], targets[i]);
         if (!copied)
             continue;
-        p.foto().pathBox(st.curPrev)->setEditText(*copied);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(*copied);
         st.curPicPath = *copied;
         additemClick(p, slot);
     }
@@ -618,7 +623,7 @@ void Regpreview(Program& p, int slot) {
         if (!checkFile(p, *file, slot))
             return;
         st.curPicPath = *file;
-        p.foto().pathBox(st.curPrev)->setEditText(*file);
+        p.dataPanel().pathBox(st.curPrev)->setEditText(*file);
         const QString line = compose_regstring(p);
         if (line.isEmpty())
             return;
@@ -632,7 +637,7 @@ void Regpreview(Program& p, int slot) {
         window.ScrollBox1Resize();
         if (pics.previewName.isEmpty())
             ++pics.changes;
-        p.foto().showCount(pics.shownCount(), pics.source.size(), -1);
+        p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
         return;
     }
     default:

@@ -1,7 +1,10 @@
 #include "preview/ui/preview_state.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
+#include "catalogue/ui/list_area.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 
 namespace zv {
 
@@ -10,7 +13,7 @@ namespace {
 // The slot keeps its own copy of the preview list: a filled copy refills the list, an empty one
 // is filled from it.
 void exchangePreviewList(Program& p, int slot) {
-    QListWidget* list = p.foto().prevListBox();
+    QListWidget* list = p.listArea().previewList();
     QStringList& copy = p.pics(slot).previewListCopy;
     if (!copy.isEmpty()) {
         list->clear();
@@ -46,7 +49,7 @@ void setCurPrev(Program& p, int slot, const QString& caller) {
 
 void refreshPrevState(Program& p, const QString& caller) {
     Q_UNUSED(caller);
-    TFoto& f = p.foto();
+    MainWindow& f = p.mainWindow();
     if (f.prevStateRefreshing)
         return;
     f.prevStateRefreshing = true;
@@ -70,13 +73,13 @@ void refreshPrevState(Program& p, const QString& caller) {
         f.showSlideState();
     } else {
         f.showCount(0, 0, -1);
-        f.selectAlias(st.slot(0).aliasIndex);
+        p.listArea().selectAlias(st.slot(0).aliasIndex);
     }
     f.setTitles(st.curPrev);
-    f.rgKeybox()->show();
-    f.keyselectbox()->show();
+    p.dataPanel().rgKeybox()->show();
+    p.filterPanel().keyselectbox()->show();
     for (int i = 0; i < kSlotCount; ++i)
-        f.pathBox(i)->setVisible(i == st.curPrev);
+        p.dataPanel().pathBox(i)->setVisible(i == st.curPrev);
     f.layoutWidth();
 }
 

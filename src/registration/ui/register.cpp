@@ -1,10 +1,12 @@
 #include "registration/ui/register.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
+#include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
 
@@ -24,10 +26,9 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
     AppState& st = p.state;
     if (button != Qt::LeftButton || st.renameVisible || st.curPrev == 0)
         return;
-    TFoto& f = p.foto();
     const int slot = st.curPrev;
     PictureList& pics = p.pics(slot);
-    ClickLabel* mark = f.takelabel();
+    ClickLabel* mark = p.filterPanel().takelabel();
     if (mark->background() == kStored) {
         const Button again = p.messages.ask(
             MsgType::Confirmation,
@@ -87,7 +88,7 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
         p.simg(slot).updateThumb(k);
     }
     pics.currentItem = index;
-    showKeysText(p, f.rgKeybox()->currentText());
+    showKeysText(p, p.dataPanel().rgKeybox()->currentText());
     if (pics.source.size() == pics.shownCount()) {
         for (QString& s : pics.source)
             if (s.compare(old, Qt::CaseInsensitive) == 0) {
@@ -102,7 +103,7 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
 }
 
 void reglevellabMouseUp(Program& p) {
-    QComboBox* level = p.foto().rglevelbox();
+    QComboBox* level = p.filterPanel().rglevelbox();
     level->setCurrentIndex(-1);
 }
 

@@ -1,7 +1,7 @@
 #include "registration/ui/tsout.h"
 
+#include "app/ui/main_window.h"
 #include "app/ui/program.h"
-#include "app/ui/tfoto.h"
 #include "fileops/ui/tfotren.h"
 #include "windows/slideshow.h"
 #include "windows/tsimg.h"
@@ -44,7 +44,7 @@ TSout::TSout(Program& program, QWidget* owner)
     regListBox_->viewport()->installEventFilter(this);
     tmpListBox_->viewport()->installEventFilter(this);
     connect(regListBox_, &QListView::clicked, this, [this] { reglistboxClick(); });
-    const TFoto& main = program.foto();
+    const QWidget& main = *program.mainWindow().widget();
     resize(main.width(), 200);
     move(main.x() + main.width(), main.y() + main.height());
 }
@@ -96,7 +96,7 @@ void TSout::reglistboxMouseUp(Qt::MouseButton button) {
     if (button == Qt::LeftButton) {
         if (isMaximized()) {
             raise();
-            program_.foto().raise();
+            program_.mainWindow().widget()->raise();
         }
     } else if (button == Qt::RightButton) {
         regListBox_->hide();
@@ -122,7 +122,7 @@ void TSout::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
         !program_.state.initPending && tag_ != 0)
-        program_.foto().showSlideState();
+        program_.mainWindow().showSlideState();
 }
 
 } // namespace zv

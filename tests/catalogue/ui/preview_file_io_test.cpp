@@ -1,3 +1,4 @@
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "registration/ui/tsout.h"
 #include "support/program_fixture.h"
@@ -91,8 +92,9 @@ TEST_F(PreviewFileIo, SavingAllWithoutMarksAsksNoChoiceAndCanBecomeStandard) {
     EXPECT_FALSE(transcript().contains("ausgewählt:"));
     EXPECT_TRUE(QFile::exists(host("run/admin/frg/neu.frg.alt"))) << "no second extension";
     EXPECT_EQ(program->state.regFile, "d:\\run\\admin\\frg\\neu.frg.alt");
-    ASSERT_EQ(program->foto().prevListBox()->count(), 1);
-    EXPECT_EQ(program->foto().prevListBox()->item(0)->text(), "d:\\run\\admin\\frg\\neu.frg.alt");
+    ASSERT_EQ(program->listArea().previewList()->count(), 1);
+    EXPECT_EQ(program->listArea().previewList()->item(0)->text(),
+              "d:\\run\\admin\\frg\\neu.frg.alt");
 }
 
 TEST_F(PreviewFileIo, DecliningToSaveOffersToClose) {

@@ -1,5 +1,9 @@
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
+#include "registration/ui/data_panel.h"
 #include "support/program_fixture.h"
 
 #include <QLineEdit>
@@ -13,18 +17,19 @@ struct Registration : zv::testing::ProgramFixture {
         program->state.curPrev = 1;
     }
     TFoto& f() { return program->foto(); }
+    DatePanel& date() { return program->datePanel(); }
 };
 } // namespace
 
 TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
     EXPECT_EQ(compose_regstring(*program), "") << "no path, no line";
-    f().rgKeybox()->setEditText(":See:");
-    f().rglevelbox()->setCurrentIndex(2);
-    f().regyearbox()->setEditText("2003");
-    f().regmonthbox()->setEditText("sep");
-    f().regdaybox()->setEditText("20");
+    program->dataPanel().rgKeybox()->setEditText(":See:");
+    program->filterPanel().rglevelbox()->setCurrentIndex(2);
+    date().row(0)[0]->setEditText("2003");
+    date().row(0)[1]->setEditText("sep");
+    date().row(0)[2]->setEditText("20");
     EXPECT_EQ(compose_regstring(*program), "");
-    f().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
+    program->dataPanel().pathBox(1)->setEditText("D:\\Fotos\\IMG_1.JPG");
     // The drive itself is the alias dev, so the line moves with the drive.
     EXPECT_EQ(compose_regstring(*program),
               "path=%dev%\\fotos\\img_1.jpg,keys=:See:,lev=3,date=2003sep20");
@@ -35,7 +40,7 @@ TEST_F(Registration, ComposeTakesTheControlsAsTheyStand) {
 }
 
 TEST_F(Registration, ComposeRefusesPathsThatWouldCorruptTheLine) {
-    f().pathBox(1)->setEditText("d:\\a,b\\x.jpg");
+    program->dataPanel().pathBox(1)->setEditText("d:\\a,b\\x.jpg");
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
     EXPECT_EQ(compose_regstring(*program), "");
@@ -47,27 +52,28 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     decompose_regstring(*program, "date=2003sep20,lev=7,keys=:see:berg:,path=d:\\fotos\\a.jpg");
     AppState& st = program->state;
     EXPECT_EQ(st.curPicPath, "d:\\fotos\\a.jpg");
-    EXPECT_EQ(f().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
+    EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
-    EXPECT_EQ(f().rgKeybox()->currentText(), ":see:berg:");
+    EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), ":see:berg:");
     EXPECT_EQ(st.keyPool.entries(), QStringList({"berg", "see"}));
     EXPECT_EQ(program->pics(1).previewKeys, QStringList({"see", "berg"}));
-    ASSERT_EQ(f().rglevelbox()->count(), 6) << "an unknown level is added as a sixth item";
-    EXPECT_EQ(f().rglevelbox()->currentText(), "7");
-    EXPECT_EQ(f().regyearbox()->currentText() + f().regmonthbox()->currentText() +
-                  f().regdaybox()->currentText(),
+    ASSERT_EQ(program->filterPanel().rglevelbox()->count(), 6)
+        << "an unknown level is added as a sixth item";
+    EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "7");
+    EXPECT_EQ(date().row(0)[0]->currentText() + date().row(0)[1]->currentText() +
+                  date().row(0)[2]->currentText(),
               "2003sep20");
     EXPECT_EQ(st.slot(1).regDate, "2003sep20");
-    EXPECT_EQ(f().upDownYear()->value(), 2003);
-    EXPECT_EQ(f().upDownMonth()->value(), 8);
-    EXPECT_EQ(f().upDownDay()->value(), 20);
+    EXPECT_EQ(date().upDownYear()->value(), 2003);
+    EXPECT_EQ(date().upDownMonth()->value(), 8);
+    EXPECT_EQ(date().upDownDay()->value(), 20);
 
     // Empty fields clear the controls; the up-downs stay where they were.
     decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=,lev=,date=");
-    EXPECT_EQ(f().rgKeybox()->currentText(), "");
-    EXPECT_EQ(f().rglevelbox()->currentText(), "");
-    EXPECT_EQ(f().regyearbox()->currentText(), "");
-    EXPECT_EQ(f().upDownYear()->value(), 2003);
+    EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), "");
+    EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "");
+    EXPECT_EQ(date().row(0)[0]->currentText(), "");
+    EXPECT_EQ(date().upDownYear()->value(), 2003);
     EXPECT_EQ(st.curDate, "");
 }
 
@@ -77,9 +83,9 @@ TEST_F(Registration, ALineShownAgainLeavesTheBoxesAsSettingItAfreshWould) {
     writeHost("fotos/a.jpg", "x");
     const QString line = "path=d:\\fotos\\a.jpg,keys=:see:,lev=3,date=2003sep20";
     decompose_regstring(*program, line);
-    const int keyEntries = f().rgKeybox()->count();
-    QLineEdit* year = f().regyearbox()->lineEdit();
-    QLineEdit* keys = f().rgKeybox()->lineEdit();
+    const int keyEntries = program->dataPanel().rgKeybox()->count();
+    QLineEdit* year = date().row(0)[0]->lineEdit();
+    QLineEdit* keys = program->dataPanel().rgKeybox()->lineEdit();
     ASSERT_TRUE(year && keys);
     year->selectAll();
     keys->setCursorPosition(1);
@@ -87,7 +93,7 @@ TEST_F(Registration, ALineShownAgainLeavesTheBoxesAsSettingItAfreshWould) {
     EXPECT_EQ(year->text(), "2003");
     EXPECT_FALSE(year->hasSelectedText());
     EXPECT_EQ(keys->cursorPosition(), 5);
-    EXPECT_EQ(f().rgKeybox()->count(), keyEntries);
+    EXPECT_EQ(program->dataPanel().rgKeybox()->count(), keyEntries);
 
     // Typed over with the same text: the edit is taken back, not left modified.
     keys->selectAll();
@@ -100,9 +106,13 @@ TEST_F(Registration, ALineShownAgainLeavesTheBoxesAsSettingItAfreshWould) {
     // Other keys change the history and the box's entries with it.
     decompose_regstring(*program, "path=d:\\fotos\\a.jpg,keys=:berg:,lev=3,date=2003sep20");
     EXPECT_EQ(keys->text(), ":berg:");
-    EXPECT_EQ(f().rgKeybox()->itemText(f().rgKeybox()->currentIndex()), ":berg:");
+    EXPECT_EQ(
+        program->dataPanel().rgKeybox()->itemText(program->dataPanel().rgKeybox()->currentIndex()),
+        ":berg:");
     decompose_regstring(*program, line);
-    EXPECT_EQ(f().rgKeybox()->itemText(f().rgKeybox()->currentIndex()), ":see:");
+    EXPECT_EQ(
+        program->dataPanel().rgKeybox()->itemText(program->dataPanel().rgKeybox()->currentIndex()),
+        ":see:");
 }
 
 TEST_F(Registration, MissingAndUnknownPicturesGiveNoPath) {
@@ -110,7 +120,7 @@ TEST_F(Registration, MissingAndUnknownPicturesGiveNoPath) {
     EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\fehlt.jpg,keys=", true), "");
     writeHost("fotos/notes.txt", "x");
     EXPECT_EQ(getPicpath(*program, "path=d:\\fotos\\notes.txt,keys=", true), "");
-    EXPECT_EQ(f().pathBox(1)->currentText(), "");
+    EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "");
 }
 
 TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
@@ -135,7 +145,7 @@ TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
     EXPECT_EQ(program->state.aliasString, ":dev:urlaub:");
     EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
     EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
-    EXPECT_TRUE(f().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
+    EXPECT_TRUE(program->listArea().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
 
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);

@@ -1,3 +1,6 @@
+#include "app/ui/main_window.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "support/filter_table.h"
 #include "support/program_fixture.h"
@@ -10,7 +13,7 @@ namespace {
 
 struct WindowFilter : zv::testing::ProgramFixture {};
 
-void setRow(TFoto& f, const char* row, const QString& date) {
+void setRow(QWidget& f, const char* row, const QString& date) {
     const QString year = date.left(4);
     const QString month = date.mid(4, 3);
     const QString day = date.mid(7);
@@ -28,20 +31,21 @@ void setRow(TFoto& f, const char* row, const QString& date) {
 TEST_F(WindowFilter, TheSharedTable) {
     start();
     AppState& st = program->state;
-    TFoto& f = program->foto();
+    QWidget& f = *program->mainWindow().widget();
+    FilterPanel& filter = program->filterPanel();
     st.curPrev = 1;
     PreviewContext& ctx = st.slot(1);
     ctx.inUse = true;
     ctx.frgMode = true;
     ctx.showOnly = true;
-    f.showModes(1, false); // the boxes take the colours of "filtern+anzeigen"
+    program->mainWindow().showModes(1, false); // the boxes take the colours of "filtern+anzeigen"
     for (const auto& c : zv::testing::filterCases()) {
-        f.shwkeybox()->setEditText(c.keys);
-        f.andkeybox()->setEditText(c.andKey);
+        filter.shwkeybox()->setEditText(c.keys);
+        filter.andkeybox()->setEditText(c.andKey);
         st.andActive = !c.andKey.isEmpty();
         setRow(f, "lw", c.from);
         setRow(f, "hi", c.to);
-        QComboBox* level = f.shwlevelbox();
+        QComboBox* level = filter.shwlevelbox();
         int index = level->findText(c.level);
         if (index < 0) {
             level->addItem(c.level);
@@ -49,8 +53,8 @@ TEST_F(WindowFilter, TheSharedTable) {
         }
         level->setCurrentIndex(index);
         ASSERT_EQ(level->currentText(), c.level);
-        ASSERT_EQ(f.rangeDate(false), c.from) << c.name;
-        ASSERT_TRUE(f.rangeInUse()) << c.name;
+        ASSERT_EQ(program->datePanel().rowText(2), c.from) << c.name;
+        ASSERT_TRUE(program->datePanel().rangeInUse()) << c.name;
         std::vector<int> passing;
         for (int i = 0; i < zv::testing::filterLines().size(); ++i) {
             st.filterKeys.clear(); // read the boxes again, as each loading step does

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zv {
+
+// A panel of the main window at its design place: named, filled with its own background.
+inline void setUpPanel(QWidget* panel, const QString& name, QRect design) {
+    panel->setObjectName(name);
+    panel->setGeometry(design);
+    panel->setAutoFillBackground(true);
+}
+
+} // namespace zv
