@@ -32,7 +32,7 @@ struct Cache : ::testing::Test {
 
 TEST_F(Cache, NamesAndUrisAreTheDesktopsOwn) {
     EXPECT_EQ(ThumbCache::fileUri("/tmp/a b/ä.jpg"), "file:///tmp/a%20b/%C3%A4.jpg");
-    // The example of the freedesktop thumbnail specification.
+    // The example the freedesktop thumbnail standard gives.
     EXPECT_EQ(
         QFileInfo(cache.pathFor("/home/jens/photos/me.png", ThumbCache::Flavor::Normal)).fileName(),
         "c6ee772d9e49320e97ec29a7eb5b1697.png");
@@ -58,7 +58,7 @@ TEST_F(Cache, AnEntryHoldsOnlyForTheVersionItWasMadeFrom) {
     EXPECT_FALSE(cache.load(picture, 1057000000, ThumbCache::Flavor::Normal, 4712))
         << "replaced within the same second";
 
-    // What other programs read: the keys of the specification.
+    // What other programs read: the keys the freedesktop standard names.
     const QImage png(cache.pathFor(picture, ThumbCache::Flavor::Normal), "png");
     EXPECT_EQ(png.text("Thumb::URI"), ThumbCache::fileUri(picture));
     EXPECT_EQ(png.text("Thumb::MTime"), "1057000000");
