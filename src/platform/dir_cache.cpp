@@ -40,9 +40,9 @@ DirListingCache::Listing DirListingCache::readListing(const QString& hostDir, co
     QDirIterator it(hostDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString name = it.nextFileInfo().fileName();
-        QString& slot = listing.byFolded[name.toCaseFolded()];
-        if (slot.isEmpty() || name < slot)
-            slot = name;
+        Entry& entry = listing.byFolded[name.toCaseFolded()];
+        if (entry.count++ == 0 || name < entry.name)
+            entry.name = name;
     }
     return listing;
 }
@@ -58,7 +58,7 @@ QString DirListingCache::find(const QString& hostDir, const QString& name) {
     if (it != dirs_.end() && it->stamp == stamp) {
         const auto hit = it->byFolded.constFind(key);
         if (hit != it->byFolded.constEnd())
-            return *hit;
+            return hit->name;
         if (!it->racy)
             return QString();
     }
@@ -68,7 +68,41 @@ QString DirListingCache::find(const QString& hostDir, const QString& name) {
     // workers and the GUI thread ask about the same directory at once.
     ++listingsRead_;
     Listing& listing = dirs_[dir] = readListing(dir, stamp);
-    return listing.byFolded.value(key);
+    return listing.byFolded.value(key).name;
+}
+
+void DirListingCache::ownChange(const QString& hostDir, const Stamp& before,
+                                const QStringList& gone, const QStringList& added) {
+    const QString dir = normalDir(hostDir);
+    Stamp after;
+    const bool isDir = readStamp(dir, &after);
+    QMutexLocker lock(&mutex_);
+    auto it = dirs_.find(dir);
+    if (it == dirs_.end())
+        return;
+    if (!isDir || !(it->stamp == before)) {
+        dirs_.erase(it);
+        return;
+    }
+    for (const QString& name : gone) {
+        auto entry = it->byFolded.find(name.toCaseFolded());
+        if (entry == it->byFolded.end())
+            continue;
+        if (--entry->count == 0) {
+            it->byFolded.erase(entry);
+        } else if (entry->name == name) {
+            // Another name of the same letters remains; which one comes first is not known.
+            dirs_.erase(it);
+            return;
+        }
+    }
+    for (const QString& name : added) {
+        Entry& entry = it->byFolded[name.toCaseFolded()];
+        if (entry.count++ == 0 || name < entry.name)
+            entry.name = name;
+    }
+    it->stamp = after;
+    it->racy = false;
 }
 
 void DirListingCache::invalidate(const QString& hostDir) {

@@ -71,8 +71,16 @@ QString FileSystem::resolveExisting(const QString& host, const QString& componen
     return name.isEmpty() ? QString() : hostJoin(host, name);
 }
 
-void FileSystem::changedEntryIn(const QString& hostPath) {
-    dirCache_->invalidate(QFileInfo(hostPath).absolutePath());
+int FileSystem::changeIn(const QString& hostDir, const QStringList& gone, const QStringList& added,
+                         const std::function<int()>& op) {
+    DirListingCache::Stamp before;
+    const bool known = DirListingCache::readStamp(hostDir, &before);
+    const int rc = op();
+    if (rc == 0 && known)
+        dirCache_->ownChange(hostDir, before, gone, added);
+    else
+        dirCache_->invalidate(hostDir);
+    return rc;
 }
 
 std::optional<QString> FileSystem::resolveLastComponent(const QString& root,
@@ -176,10 +184,10 @@ int FileSystem::makeDir(const QString& logical) {
     const QFileInfo fi(host);
     if (!QFileInfo(fi.absolutePath()).isDir())
         return ENOENT;
-    errno = 0;
-    const bool made = QDir().mkdir(host);
-    changedEntryIn(host);
-    return made ? 0 : lastErrno(EACCES);
+    return changeIn(fi.absolutePath(), {}, {fi.fileName()}, [&host] {
+        errno = 0;
+        return QDir().mkdir(host) ? 0 : lastErrno(EACCES);
+    });
 }
 
 namespace {
@@ -235,21 +243,27 @@ int FileSystem::rename(const QString& from, const QString& to) {
             return EEXIST;
     if (dst == src)
         return 0;
-    errno = 0;
-    int rc = renameNoReplace(src, dst);
-    if (rc == EEXIST && sameHostFile(src, dst)) {
-        // A change of letter case on a file system that ignores case: through a free name.
-        const QString step = dst + QStringLiteral(".zentrovia-rename");
-        rc = renameNoReplace(src, step);
-        if (rc == 0) {
-            rc = renameNoReplace(step, dst);
-            if (rc != 0)
-                renameNoReplace(step, src);
+    const auto move = [&src, &dst] {
+        errno = 0;
+        int rc = renameNoReplace(src, dst);
+        if (rc == EEXIST && sameHostFile(src, dst)) {
+            // A change of letter case on a file system that ignores case: through a free name.
+            const QString step = dst + QStringLiteral(".zentrovia-rename");
+            rc = renameNoReplace(src, step);
+            if (rc == 0) {
+                rc = renameNoReplace(step, dst);
+                if (rc != 0)
+                    renameNoReplace(step, src);
+            }
         }
-    }
-    changedEntryIn(src);
-    changedEntryIn(dst);
-    return rc;
+        return rc;
+    };
+    const QFileInfo source(src);
+    const QFileInfo into(dst);
+    if (source.absolutePath() == into.absolutePath())
+        return changeIn(into.absolutePath(), {source.fileName()}, {into.fileName()}, move);
+    return changeIn(source.absolutePath(), {source.fileName()}, {},
+                    [&] { return changeIn(into.absolutePath(), {}, {into.fileName()}, move); });
 }
 
 bool FileSystem::sameFile(const QString& a, const QString& b) const {
@@ -287,33 +301,35 @@ int FileSystem::copyFile(const QString& from, const QString& to) {
     io::RegularFile in = io::RegularFile::open(src, std::numeric_limits<qint64>::max(), &code);
     if (!in.isOpen())
         return code;
-    io::AtomicFile out(dst);
-    if (const int rc = out.open())
-        return rc;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return EIO;
-        if (n == 0)
-            break;
-        if (const int rc = out.write(buffer, n))
+    const QFileInfo target(dst);
+    const QStringList added = entryExists(dst) ? QStringList() : QStringList{target.fileName()};
+    return changeIn(target.absolutePath(), {}, added, [&] {
+        io::AtomicFile out(dst);
+        if (const int rc = out.open())
             return rc;
-    }
-    const int rc = out.commit();
-    changedEntryIn(dst);
-    return rc;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return EIO;
+            if (n == 0)
+                break;
+            if (const int rc = out.write(buffer, n))
+                return rc;
+        }
+        return out.commit();
+    });
 }
 
 int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
-    const bool removed = QFile::remove(host);
-    changedEntryIn(host);
-    return removed ? 0 : EACCES;
+    const QFileInfo gone(host);
+    return changeIn(gone.absolutePath(), {gone.fileName()}, {},
+                    [&host] { return QFile::remove(host) ? 0 : EACCES; });
 }
 
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
@@ -324,9 +340,9 @@ int FileSystem::writeAllAtomic(const QString& logical, const QByteArray& bytes) 
     const QString host = toHost(logical);
     if (host.isEmpty())
         return ENOENT;
-    const int rc = io::replaceFile(host, bytes);
-    changedEntryIn(host);
-    return rc;
+    const QFileInfo target(host);
+    const QStringList added = entryExists(host) ? QStringList() : QStringList{target.fileName()};
+    return changeIn(target.absolutePath(), {}, added, [&] { return io::replaceFile(host, bytes); });
 }
 
 QStringList FileSystem::fileBoxListing(const QString& logicalDir, const QString& mask) const {

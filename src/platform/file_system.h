@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,7 +92,10 @@ private:
     // when the component walk is needed.
     std::optional<QString> resolveLastComponent(const QString& root,
                                                 const QStringList& comps) const;
-    void changedEntryIn(const QString& hostPath);
+    // Runs op, a change of the program's own to the entries of hostDir (0 on success), and
+    // tells the listing cache which names left and which entered.
+    int changeIn(const QString& hostDir, const QStringList& gone, const QStringList& added,
+                 const std::function<int()>& op);
 
     const DriveMap& drives_;
     QString currentDir_;

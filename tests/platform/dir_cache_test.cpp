@@ -111,3 +111,31 @@ TEST_F(CameraDir, AListingAsNewAsTheLastChangeDoesNotTrustItsMisses) {
     setDirTime(dir, nowMs / 1000, long(nowMs % 1000) * 1000000);
     EXPECT_TRUE(fs.fileExists("d:\\dcim\\img_9999.jpg"));
 }
+
+// A series rename or an export changes one directory thousands of times; each change of the
+// program's own is taken into the listing instead of costing a new one.
+TEST_F(CameraDir, TheProgramsOwnChangesNeedNoNewListing) {
+    ASSERT_TRUE(fs.fileExists("d:\\dcim\\img_0001.jpg"));
+    const int before = fs.dirListingsRead();
+    for (int i = 1; i <= 40; ++i) {
+        const QString from = QStringLiteral("d:\\dcim\\img_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        const QString to = QStringLiteral("d:\\dcim\\Reise_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        EXPECT_FALSE(fs.fileExists(to)) << "a miss";
+        ASSERT_EQ(fs.rename(from, to), 0);
+        EXPECT_TRUE(fs.fileExists(to.toUpper()));
+        EXPECT_FALSE(fs.fileExists(from));
+    }
+    ASSERT_EQ(fs.copyFile("d:\\dcim\\reise_0001.jpg", "d:\\dcim\\Kopie.JPG"), 0);
+    EXPECT_TRUE(fs.fileExists("d:\\dcim\\kopie.jpg"));
+    ASSERT_EQ(fs.remove("d:\\dcim\\kopie.jpg"), 0);
+    EXPECT_FALSE(fs.fileExists("d:\\dcim\\kopie.jpg"));
+    EXPECT_EQ(fs.dirListingsRead(), before);
+
+    // Two names of the same letters: removing the one a lookup finds leaves the other.
+    touch(dir + "/A.JPG");
+    touch(dir + "/a.jpg");
+    setDirTime(dir, kLater);
+    ASSERT_EQ(fs.toHost("d:\\dcim\\a.JPG"), dir + "/A.JPG") << "the smaller name first";
+    ASSERT_EQ(fs.remove("d:\\dcim\\A.JPG"), 0);
+    EXPECT_EQ(fs.toHost("d:\\dcim\\A.jpG"), dir + "/a.jpg");
+}

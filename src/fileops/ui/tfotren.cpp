@@ -11,10 +11,15 @@
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 
 namespace zv {
+
+namespace {
+constexpr qint64 kCycleBudgetMs = 8;
+} // namespace
 
 TFotren::TFotren(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint)
@@ -184,13 +189,21 @@ void TFotren::rename_zyk(int s) {
     if (run_.running) {
         rendolab_->setColours(colour::fuchsia, Qt::black);
         QListView* list = program_.sout(s).regListBox();
-        const bool hasCurrent = list->currentIndex().isValid();
         QItemSelectionModel* sel = list->selectionModel();
         const auto selected = [sel, list](int i) {
             return sel->isSelected(list->model()->index(i, 0));
         };
-        if (const auto end = run_.step(selected, hasCurrent))
-            rename_end(s, *end);
+        // A long series takes as many renames per cycle as fit into a few milliseconds, so
+        // the window stays responsive and ten thousand pictures do not take minutes.
+        // Scripted runs keep one per cycle.
+        QElapsedTimer budget;
+        budget.start();
+        do {
+            if (const auto end = run_.step(selected, list->currentIndex().isValid())) {
+                rename_end(s, *end);
+                break;
+            }
+        } while (!program_.scripted && run_.running && budget.elapsed() < kCycleBudgetMs);
     } else {
         const bool ready = !renedit_->text().isEmpty() && (hasSelection(s) || run_.wholeList);
         rendolab_->setColours(ready ? colour::green : colour::silver, Qt::black);
