@@ -11,4 +11,11 @@ inline void setUpPanel(QWidget* panel, const QString& name, QRect design) {
     panel->setAutoFillBackground(true);
 }
 
+// A new plain panel, owned by parent, at its design place.
+inline QWidget* makePanel(const QString& name, QWidget* parent, QRect design) {
+    auto* w = new QWidget(parent);
+    setUpPanel(w, name, design);
+    return w;
+}
+
 } // namespace zv

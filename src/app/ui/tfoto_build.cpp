@@ -30,12 +30,6 @@ namespace zv {
 
 namespace {
 
-QWidget* panel(const QString& name, QWidget* parent, QRect geometry) {
-    auto* w = new QWidget(parent);
-    setUpPanel(w, name, geometry);
-    return w;
-}
-
 QComboBox* combo(const QString& name, QWidget* parent, QRect geometry, bool editable,
                  const QString& hint = QString()) {
     auto* c = new QComboBox(parent);
@@ -125,7 +119,7 @@ void TFoto::buildPanels() {
     setCentralWidget(central);
 
     // Admin part: file browser and the three lists.
-    QWidget* admin = panel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
+    QWidget* admin = makePanel(QStringLiteral("AdminPanel"), central, {0, 0, 370, 161});
     admin->setPalette(QPalette(Qt::white));
     fileBrowser_ = new FileBrowserPanel(admin, program_.drives.drives());
     QComboBox* driveBox = fileBrowser_->driveBox();
@@ -138,8 +132,8 @@ void TFoto::buildPanels() {
     listArea_ = new ListArea(admin, state_.aliasBoxIndex);
 
     // File panel: search panel (date and filter), data panel and count panel.
-    filePanel_ = panel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
-    QWidget* search = panel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
+    filePanel_ = makePanel(QStringLiteral("FilePanel"), central, {0, 162, 370, 200});
+    QWidget* search = makePanel(QStringLiteral("SearchPanel"), filePanel_, {0, 0, 370, 127});
     datePanel_ = new DatePanel(search);
     slotBar_ = new SlotBar(datePanel_);
 

@@ -5,12 +5,6 @@ namespace zv {
 
 namespace {
 
-QWidget* subPanel(const QString& name, QWidget* parent, QRect geometry) {
-    auto* w = new QWidget(parent);
-    setUpPanel(w, name, geometry);
-    return w;
-}
-
 QListWidget* box(const QString& name, QWidget* parent, QRect geometry, const QString& hint) {
     auto* l = new QListWidget(parent);
     l->setObjectName(name);
@@ -26,7 +20,7 @@ QListWidget* box(const QString& name, QWidget* parent, QRect geometry, const QSt
 FileBrowserPanel::FileBrowserPanel(QWidget* parent, const QStringList& drives)
     : QWidget(parent) {
     setUpPanel(this, QStringLiteral("FileBrowserPanel"), {0, 0, 370, 90});
-    drivePanel_ = subPanel(QStringLiteral("DrivePanel"), this, {0, 0, 370, 30});
+    drivePanel_ = makePanel(QStringLiteral("DrivePanel"), this, {0, 0, 370, 30});
     driveBox_ = new QComboBox(drivePanel_);
     driveBox_->setObjectName(QStringLiteral("DriveBox"));
     driveBox_->setGeometry(5, 4, 110, 22);
@@ -36,7 +30,7 @@ FileBrowserPanel::FileBrowserPanel(QWidget* parent, const QStringList& drives)
     showFilterMode_ =
         ClickLabel::create(QStringLiteral("ShowFilterMode"), QStringLiteral("Filter"), drivePanel_,
                            {222, 6, 148, 18}, QStringLiteral("mit/ohne Filterung"));
-    dirFilePanel_ = subPanel(QStringLiteral("DirFilePanel"), this, {0, 30, 370, 56});
+    dirFilePanel_ = makePanel(QStringLiteral("DirFilePanel"), this, {0, 30, 370, 56});
     dirBox_ = box(QStringLiteral("DirBox"), dirFilePanel_, {0, 0, 182, 52},
                   QStringLiteral("aktueller Directory-Baum"));
     fileBox_ = box(QStringLiteral("FileBox"), dirFilePanel_, {188, 0, 182, 52},
