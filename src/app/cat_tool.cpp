@@ -114,6 +114,35 @@ Parsed parse(const QStringList& args) {
     return p;
 }
 
+// What check found, by kind, and what it read.
+struct CheckCounts {
+    int files = 0;
+    int pictureLines = 0;
+    int missing = 0;
+    int unreadable = 0;
+    int notJpeg = 0;
+    int undefinedAlias = 0;
+    int offlineLines = 0;
+    int offlinePlaces = 0; // aliases or drives reported as not there
+    int duplicates = 0;
+    int malformed = 0;
+    int found() const {
+        return missing + unreadable + notJpeg + undefinedAlias + offlineLines + duplicates +
+               malformed;
+    }
+};
+
+// A preview file as the program's reader takes it; nothing (reported) when it cannot be read.
+std::optional<PreviewDocument> readPreview(const QString& file, QTextStream& err) {
+    QString error;
+    const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, nullptr, &error);
+    if (!bytes) {
+        err << file << ": cannot read: " << error << '\n';
+        return std::nullopt;
+    }
+    return PreviewDocument::parse(*bytes);
+}
+
 QString drivePart(const QString& logical) {
     return lpath::drive(logical).toLower();
 }
@@ -121,23 +150,27 @@ QString drivePart(const QString& logical) {
 int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream& err) {
     CheckCounts n;
     bool readError = false;
-    QSet<int> aliasReported;
-    QSet<QString> driveReported;
+    // An alias or drive that is not there is told once; its lines are only counted.
+    QSet<QString> offlineTold;
+    const auto offline = [&](const QString& place, const QString& where, const QString& text) {
+        ++n.offlineLines;
+        if (offlineTold.contains(place))
+            return;
+        offlineTold.insert(place);
+        ++n.offlinePlaces;
+        out << where << text << ", which is not there; its lines are not checked\n";
+    };
     for (const QString& file : files) {
-        int code = 0;
-        QString error;
-        const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, &code, &error);
-        if (!bytes) {
-            err << file << ": cannot read: " << error << '\n';
+        const auto doc = readPreview(file, err);
+        if (!doc) {
             readError = true;
             continue;
         }
         ++n.files;
-        const PreviewDocument doc = PreviewDocument::parse(*bytes);
         QHash<QString, int> seenLine;
         QHash<QString, int> seenPath;
         int lineNo = 0;
-        for (const PreviewDocument::Line& l : doc.lines()) {
+        for (const PreviewDocument::Line& l : doc->lines()) {
             ++lineNo;
             const QString where = file + QLatin1Char(':') + QString::number(lineNo) + ": ";
             if (l.kind != PreviewDocument::Kind::Picture)
@@ -174,25 +207,15 @@ int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream&
                 continue;
             }
             if (r.status == Status::OfflineAlias) {
-                ++n.offlineLines;
-                if (!aliasReported.contains(r.alias)) {
-                    aliasReported.insert(r.alias);
-                    ++n.offlinePlaces;
-                    out << where << "alias %" << c.aliases().name(r.alias) << "% names "
-                        << c.aliases().dir(r.alias)
-                        << ", which is not there (a drive not mounted?); its lines are not "
-                           "checked\n";
-                }
+                const QString name = c.aliases().name(r.alias);
+                offline(AliasTable::reference(name), where,
+                        QStringLiteral("alias %%1% names %2").arg(name, c.aliases().dir(r.alias)));
                 continue;
             }
             if (r.status == Status::OfflineDrive) {
-                ++n.offlineLines;
-                if (!driveReported.contains(r.drive)) {
-                    driveReported.insert(r.drive);
-                    ++n.offlinePlaces;
-                    out << where << "drive " << (r.drive.isEmpty() ? QStringLiteral("?") : r.drive)
-                        << " is not mapped or not there; its lines are not checked\n";
-                }
+                offline(r.drive, where,
+                        QStringLiteral("drive %1")
+                            .arg(r.drive.isEmpty() ? QStringLiteral("?") : r.drive));
                 continue;
             }
             const QString& logical = r.logical;
@@ -238,15 +261,12 @@ std::optional<QStringList> registrationLines(const QStringList& files, QTextStre
     QSet<QString> seen;
     bool ok = true;
     for (const QString& file : files) {
-        QString error;
-        const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, nullptr, &error);
-        if (!bytes) {
-            err << file << ": cannot read: " << error << '\n';
+        const auto doc = readPreview(file, err);
+        if (!doc) {
             ok = false;
             continue;
         }
-        const PreviewDocument doc = PreviewDocument::parse(*bytes);
-        for (const PreviewDocument::Line& l : doc.lines())
+        for (const PreviewDocument::Line& l : doc->lines())
             if (l.kind == PreviewDocument::Kind::Picture &&
                 l.text.startsWith(QLatin1String("path=")) && !seen.contains(l.text)) {
                 seen.insert(l.text);
@@ -282,7 +302,7 @@ int listKeys(const QStringList& files, QTextStream& out, QTextStream& err) {
 }
 
 QString startLogical(const Catalogue& c, const QString& startDir) {
-    const QString logical = const_cast<Catalogue&>(c).drives().toLogical(startDir);
+    const QString logical = c.drives().toLogical(startDir);
     return logical.isEmpty() ? QStringLiteral("z:\\") : logical;
 }
 
@@ -299,8 +319,7 @@ void Catalogue::loadAliases(const QByteArray& iniBytes, const QString& startLogi
         dev = inidev->toLower();
     aliases_.clear();
     offline_.clear();
-    configured_ = configuredAliases(ini, dev, dev.toLower(), [](const QString&) {});
-    for (const ConfiguredAlias& a : configured_) {
+    for (const ConfiguredAlias& a : configuredAliases(ini, dev, dev, [](const QString&) {})) {
         aliases_.add(a.name, a.dir);
         if (!fs_->dirExists(a.dir))
             offline_.insert(aliases_.count() - 1);

@@ -34,11 +34,11 @@ class Catalogue {
 public:
     Catalogue();
     DriveMap& drives() { return drives_; }
+    const DriveMap& drives() const { return drives_; }
     FileSystem& fs() { return *fs_; }
     const AliasTable& aliases() const { return aliases_; }
     // Aliases whose directory is not there (a drive not mounted), by index.
     bool aliasOffline(int index) const { return offline_.contains(index); }
-    const QList<ConfiguredAlias>& configured() const { return configured_; }
 
     // Where a line's picture path leads.
     struct Resolved {
@@ -58,30 +58,11 @@ private:
     DriveMap drives_;
     std::unique_ptr<FileSystem> fs_;
     AliasTable aliases_;
-    QList<ConfiguredAlias> configured_;
     QSet<int> offline_;
 };
 
 // The preview files an operand names: a file itself, a directory every .frg file below it
 // (sorted). Missing operands are listed in missing.
 QStringList previewFiles(const QStringList& operands, QStringList* missing);
-
-// What check found, by kind, and what it read.
-struct CheckCounts {
-    int files = 0;
-    int pictureLines = 0;
-    int missing = 0;
-    int unreadable = 0;
-    int notJpeg = 0;
-    int undefinedAlias = 0;
-    int offlineLines = 0;
-    int offlinePlaces = 0; // aliases or drives reported as not there
-    int duplicates = 0;
-    int malformed = 0;
-    int found() const {
-        return missing + unreadable + notJpeg + undefinedAlias + offlineLines + duplicates +
-               malformed;
-    }
-};
 
 } // namespace zv::cat

@@ -55,14 +55,11 @@ int writeSidecars(Catalogue& c, const QStringList& lines, bool dryRun, QTextStre
             err << sidecar << ": " << error << ", left as it is\n";
             continue;
         }
-        if (!existing.isEmpty() && xmp::read(existing, &error).has_value()) {
-            const auto before = xmp::read(existing, &error);
-            const auto after = xmp::read(*merged, &error);
-            if (before && after && before->keys == after->keys && before->date == after->date &&
-                before->rating == after->rating) {
-                ++unchanged;
-                continue;
-            }
+        // Compared by what it says, not byte for byte: another tool's layout is no change.
+        if (const auto before = existing.isEmpty() ? std::nullopt : xmp::read(existing, &error);
+            before && before == xmp::read(*merged, &error)) {
+            ++unchanged;
+            continue;
         }
         if (dryRun) {
             out << "would write " << sidecar << ": keys=" << values.keys.join(QLatin1Char(','))

@@ -15,6 +15,7 @@ struct Values {
     QString date;     // exif:DateTimeOriginal, "2003-09-20"; empty unless the date is full
     int rating = 0;   // xmp:Rating 1..5; 0 for none
     bool isEmpty() const { return keys.isEmpty() && date.isEmpty() && rating == 0; }
+    bool operator==(const Values&) const = default;
 };
 
 // The values of a registration line.

@@ -88,7 +88,7 @@ TEST_F(CatTool, CheckReportsEachFaultAndAnOfflineAliasOnce) {
     EXPECT_TRUE(out.contains(f + ":8: repeats line 2"));
     EXPECT_TRUE(out.contains(f + ":9: same picture as line 2"));
     EXPECT_TRUE(out.contains(f + ":10: malformed line"));
-    EXPECT_TRUE(out.contains(f + ":11: drive q: is not mapped"));
+    EXPECT_TRUE(out.contains(f + ":11: drive q:, which is not there"));
     EXPECT_TRUE(out.contains("1 missing, 0 unreadable, 1 not JPEG, 1 undefined alias, 3 offline "
                              "(2 alias(es) or drive(s) not there), 2 repeated, 1 malformed"))
         << out.toStdString();
