@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 namespace zv {
 
@@ -76,9 +77,7 @@ void TFotren::rename_start(int s) {
     setWindowTitle(QStringLiteral("Rename : %1 %2").arg(s).arg(pics.previewName));
     run_.reset();
     srcedit_->clear();
-    renedit_->blockSignals(true);
-    renedit_->clear();
-    renedit_->blockSignals(false);
+    showNewName(QString());
     if (!buildPathList(s)) {
         rename_end(s, renamecode::kBadPathList);
         return;
@@ -126,14 +125,21 @@ void TFotren::takeSelectionRange(int s) {
     if (first >= run_.paths().size())
         return;
     setCurrentLine(s, first);
-    const QString name = run_.takeSelection(first, last);
+    showTaken(run_.takeSelection(first, last), first + 1, last + 1);
+}
+
+void TFotren::showTaken(const QString& newName, int from, int to) {
     program_.state.curPicPath = run_.currentPath;
     srcedit_->setText(run_.currentPath);
-    rangelab_->setColours(colour::teal, Qt::white);
-    renedit_->blockSignals(true);
-    renedit_->setText(name);
-    renedit_->blockSignals(false);
-    showRange(first + 1, std::max(first, last) + 1);
+    rangelab_->setColours(run_.wholeList ? colour::red : colour::teal, Qt::white);
+    showNewName(newName);
+    showRange(from, to);
+}
+
+void TFotren::showNewName(const QString& text) {
+    // Shown, not typed: the name pattern already holds it.
+    const QSignalBlocker quiet(renedit_);
+    renedit_->setText(text);
 }
 
 void TFotren::rangelabDblClick() {
@@ -151,14 +157,7 @@ void TFotren::rangelabDblClick() {
         }
     }
     setCurrentLine(s, 0);
-    const QString name = run_.takeWholeList();
-    program_.state.curPicPath = run_.currentPath;
-    srcedit_->setText(run_.currentPath);
-    rangelab_->setColours(colour::red, Qt::white);
-    renedit_->blockSignals(true);
-    renedit_->setText(name);
-    renedit_->blockSignals(false);
-    showRange(1, int(run_.paths().size()));
+    showTaken(run_.takeWholeList(), 1, int(run_.paths().size()));
 }
 
 void TFotren::reneditChange(const QString& text) {

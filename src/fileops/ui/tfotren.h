@@ -47,6 +47,9 @@ private:
     void setCurrentLine(int s, int i);
     bool hasSelection(int s) const;
     void showRange(int from, int to);
+    // After a range was taken: the picture that comes first, the new name, the range.
+    void showTaken(const QString& newName, int from, int to);
+    void showNewName(const QString& text);
 
     Program& program_;
     SeriesRename run_;
