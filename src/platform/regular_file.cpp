@@ -27,7 +27,8 @@ RegularFile::~RegularFile() {
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
     : fd_(other.fd_)
-    , size_(other.size_) {
+    , size_(other.size_)
+    , mtime_(other.mtime_) {
     other.fd_ = -1;
 }
 
@@ -37,6 +38,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
             ::close(fd_);
         fd_ = other.fd_;
         size_ = other.size_;
+        mtime_ = other.mtime_;
         other.fd_ = -1;
     }
     return *this;
@@ -88,6 +90,7 @@ RegularFile RegularFile::open(const QString& hostPath, qint64 maxBytes, int* err
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     f.fd_ = fd;
     f.size_ = st.st_size;
+    f.mtime_ = st.st_mtim.tv_sec;
     return f;
 }
 

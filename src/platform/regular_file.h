@@ -27,6 +27,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     qint64 size() const { return size_; }
+    // Modification time in seconds since the epoch, as the open file has it.
+    qint64 mtime() const { return mtime_; }
     // Hands the descriptor over (for fdopen); the object no longer closes it.
     int release();
 
@@ -40,6 +42,7 @@ public:
 private:
     int fd_ = -1;
     qint64 size_ = 0;
+    qint64 mtime_ = 0;
 };
 
 // The whole content of a regular file of at most maxBytes; nullopt as for RegularFile::open,

@@ -2,8 +2,6 @@
 
 #include "platform/regular_file.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QRunnable>
 #include <QThread>
@@ -67,7 +65,6 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
                                            const imaging::ThumbCache* cache) {
     Result r;
     const QString host = fs.toHost(logicalPath);
-    const QFileInfo info(host);
     int code = 0;
     QString error;
     io::RegularFile file = io::RegularFile::open(host, io::kMaxPictureFileBytes, &code, &error);
@@ -86,8 +83,8 @@ ThumbLoader::Result ThumbLoader::decodeNow(const FileSystem& fs, const QString& 
     }
     CacheUse use;
     if (const auto flavor = imaging::ThumbCache::flavorFor(S); cache && flavor) {
-        use = {cache, *flavor, info.absoluteFilePath(), info.lastModified().toSecsSinceEpoch(),
-               file.size()};
+        // The open file's own times: no second look at the name.
+        use = {cache, *flavor, host, file.mtime(), file.size()};
         if (auto hit = cache->load(use.host, use.mtime, use.flavor, use.size)) {
             r.thumbnail = imaging::thumbnailFromCache(std::move(hit->image), hit->pictureSize, S);
             if (r.thumbnail.ok)
