@@ -39,6 +39,15 @@ Button Messages::ask(MsgType type, const QString& text, const Buttons& buttons) 
     return b;
 }
 
+std::optional<QString> Messages::input(const QString& caption, const QString& prompt,
+                                       const QString& initial) {
+    const bool wasBusy = state_.busy;
+    state_.busy = true;
+    auto answer = desktop_.inputBox(caption, prompt, initial);
+    state_.busy = wasBusy;
+    return answer;
+}
+
 int Messages::strToIntChecked(const QString& text) {
     bool ok = false;
     const int v = text.toInt(&ok, 10);

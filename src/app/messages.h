@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zv {
 
@@ -21,6 +22,9 @@ public:
 
     // A modal question with busy set for its duration.
     Button ask(MsgType type, const QString& text, const Buttons& buttons);
+    // An input box with busy set for its duration; nothing when it was cancelled.
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial);
 
     // The decimal value of text, or -1 after reporting a text that is not a number.
     int strToIntChecked(const QString& text);

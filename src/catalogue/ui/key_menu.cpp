@@ -79,10 +79,7 @@ void reportUnusableKeys(Program& p, const QString& where, const QStringList& key
 // Asks for a key; it joins the pool and, with insert set, goes into the target box.
 QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
     AppState& st = p.state;
-    const bool wasBusy = st.busy;
-    st.busy = true;
-    const auto key = p.desktop.inputBox(QStringLiteral("query"), prompt, st.keyPool.selectedKey());
-    st.busy = wasBusy;
+    const auto key = p.messages.input(QStringLiteral("query"), prompt, st.keyPool.selectedKey());
     if (!key || key->isEmpty())
         return QString();
     if (!isStorableKey(*key)) {

@@ -24,14 +24,17 @@ QString quoted(const QString& s) {
     return kQuote + s + kQuote;
 }
 
-// An input box with busy set while it is open.
-std::optional<QString> input(Program& p, const QString& caption, const QString& prompt,
-                             const QString& initial) {
-    const bool wasBusy = p.state.busy;
-    p.state.busy = true;
-    auto answer = p.desktop.inputBox(caption, prompt, initial);
-    p.state.busy = wasBusy;
-    return answer;
+// A directory is made when missing; a failure is reported.
+bool makeDirectory(Program& p, const QString& dir) {
+    if (p.fs.dirExists(dir))
+        return true;
+    if (const int rc = p.fs.makeDir(dir)) {
+        p.messages.reportError(
+            QStringLiteral("CopyFile"),
+            QStringLiteral("Directory %1 nicht erstellt (E/A-Fehler %2)").arg(dir).arg(rc));
+        return false;
+    }
+    return true;
 }
 
 QString exportDirOf(const Program& p, const QString& name) {
@@ -45,8 +48,9 @@ QString batchPathOf(const Program& p, const QString& name) {
 // The number question until an answer is accepted; nothing when it is cancelled.
 std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
     for (;;) {
-        const auto answer = input(p, exportplan::numberCaption(n), exportplan::numberPrompt(n),
-                                  exportplan::numberInitial(n));
+        const auto answer =
+            p.messages.input(exportplan::numberCaption(n), exportplan::numberPrompt(n),
+                             exportplan::numberInitial(n));
         if (!answer)
             return std::nullopt;
         if (auto numbering = exportplan::parseNumbering(*answer, n))
@@ -92,9 +96,9 @@ std::optional<QList<exportplan::Copy>> exportDialog(Program& p, int s, QString& 
     name = QStringLiteral("export");
     const QString preview = p.pics(s).previewName;
     const auto answer =
-        input(p, QStringLiteral("Export Preview ") + quoted(preview),
-              QStringLiteral("Export Directory=") + st.runDir + QStringLiteral("\\ + "),
-              QStringLiteral("export"));
+        p.messages.input(QStringLiteral("Export Preview ") + quoted(preview),
+                         QStringLiteral("Export Directory=") + st.runDir + QStringLiteral("\\ + "),
+                         QStringLiteral("export"));
     // Abbrechen ends the export, whatever the box held.
     if (!answer)
         return std::nullopt;
@@ -107,15 +111,8 @@ std::optional<QList<exportplan::Copy>> exportDialog(Program& p, int s, QString& 
             return std::nullopt;
         name = *free;
     }
-    const QString dir = exportDirOf(p, name);
-    if (!p.fs.dirExists(dir)) {
-        if (const int rc = p.fs.makeDir(dir)) {
-            p.messages.reportError(
-                QStringLiteral("CopyFile"),
-                QStringLiteral("Directory %1 nicht erstellt (E/A-Fehler %2)").arg(dir).arg(rc));
-            return std::nullopt;
-        }
-    }
+    if (!makeDirectory(p, exportDirOf(p, name)))
+        return std::nullopt;
     return writeBatch(p, s, name);
 }
 
@@ -159,19 +156,13 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
     PictureList& pics = p.pics(s);
     PreviewContext& ctx = st.slot(s);
     const auto answer =
-        input(p, QStringLiteral("Neue Directory für Preview ") + quoted(pics.previewName),
-              ctx.picDir, ctx.picDir);
+        p.messages.input(QStringLiteral("Neue Directory für Preview ") + quoted(pics.previewName),
+                         ctx.picDir, ctx.picDir);
     if (!answer || answer->isEmpty())
         return;
     const QString dir = lpath::withoutTrailingBackslash(*answer);
-    if (!p.fs.dirExists(dir)) {
-        if (const int rc = p.fs.makeDir(dir)) {
-            p.messages.reportError(
-                QStringLiteral("CopyFile"),
-                QStringLiteral("Directory %1 nicht erstellt (E/A-Fehler %2)").arg(dir).arg(rc));
-            return;
-        }
-    }
+    if (!makeDirectory(p, dir))
+        return;
     SortPreviewByDate(p, s, false);
     const bool withDate =
         dateQuestion &&
