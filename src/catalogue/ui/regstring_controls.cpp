@@ -43,15 +43,6 @@ bool holdsEntries(const QComboBox* box, const QStringList& entries) {
     return true;
 }
 
-void setBoxText(QComboBox* box, const QString& text) {
-    if (box->isEditable()) {
-        box->setEditText(text);
-    } else {
-        const int i = box->findText(text);
-        box->setCurrentIndex(i);
-    }
-}
-
 } // namespace
 
 QString compose_regstring(Program& p) {
