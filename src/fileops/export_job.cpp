@@ -1,5 +1,7 @@
 #include "fileops/export_job.h"
 
+#include "platform/logical_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,11 +53,10 @@ ExportJob::Outcome ExportJob::run(FileSystem fs, const QString& exportDir, const
         const QDir dir(host);
         for (const QString& name :
              dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString path = dir.filePath(name);
-            if (isRegularFile(path) && !QFile::remove(path))
-                out.errors << QStringLiteral("%1 nicht gelöscht").arg(path);
+            const QString logical = lpath::join(exportDir, name);
+            if (isRegularFile(dir.filePath(name)) && fs.remove(logical) != 0)
+                out.errors << QStringLiteral("%1 nicht gelöscht").arg(logical);
         }
-        fs.forgetListings();
     }
     for (const exportplan::Copy& c : copies) {
         if (stop) {
