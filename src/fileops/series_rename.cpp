@@ -28,12 +28,17 @@ SeriesRename::SeriesRename(FileSystem& fs, const AliasTable& aliases, RenameHost
     , host_(host) {}
 
 void SeriesRename::reset() {
-    running = false;
-    wholeList = false;
-    counter = -1;
-    index = -1;
+    end();
     endMark = -1;
     counterPos = 0;
+}
+
+void SeriesRename::end() {
+    counter = -1;
+    index = -1;
+    running = false;
+    wholeList = false;
+    currentPath.clear();
 }
 
 bool SeriesRename::buildPathList(const QStringList& lines, const QList<RenameLine>& resolved,

@@ -57,6 +57,8 @@ public:
 
     // Back to idle: no range, no counter, not running.
     void reset();
+    // A run ended: no counter, no picture in hand, not running; the range stays.
+    void end();
 
     // The picture path list from the preview's lines and their resolved pictures. Fails when
     // a picture is missing, lies outside pictureDir or is no .jpg/.jpeg file.

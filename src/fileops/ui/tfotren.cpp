@@ -214,11 +214,7 @@ void TFotren::rename_end(int s, int code) {
     if (s == 0)
         return;
     const QString text = run_.endText(code, s);
-    run_.counter = -1;
-    run_.index = -1;
-    run_.running = false;
-    run_.wholeList = false;
-    run_.currentPath.clear();
+    run_.end();
     program_.state.curPicPath.clear();
     if (s >= 1 && s <= kMaxUsableSlots)
         program_.sout(s).regListBox()->selectionModel()->setCurrentIndex(
