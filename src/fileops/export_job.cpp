@@ -2,28 +2,9 @@
 
 #include "platform/logical_path.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace zv {
-
-namespace {
-
-bool isInside(const QString& hostDir, const QString& hostRoot) {
-    const QString dir = QFileInfo(hostDir).canonicalFilePath();
-    const QString root = QFileInfo(hostRoot).canonicalFilePath();
-    return !dir.isEmpty() && !root.isEmpty() && dir != root &&
-           dir.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-}
-
-bool isRegularFile(const QString& host) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(host).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-} // namespace
 
 ExportJob::ExportJob(QObject* parent)
     : QObject(parent) {}
@@ -38,7 +19,8 @@ void ExportJob::wait() {
         thread_->wait();
 }
 
-ExportJob::Outcome ExportJob::run(FileSystem fs, const QString& exportDir, const QString& runDir,
+ExportJob::Outcome ExportJob::run(FileSystem fs, const QString& exportDir,
+                                  const QList<exportmanifest::Entry>& removals,
                                   const QList<exportplan::Copy>& copies,
                                   const std::atomic_bool& stop,
                                   const std::function<void(int)>& progress) {
@@ -49,41 +31,56 @@ ExportJob::Outcome ExportJob::run(FileSystem fs, const QString& exportDir, const
         return out;
     }
     const QString host = fs.toHost(exportDir);
-    if (isInside(host, fs.toHost(runDir))) {
-        const QDir dir(host);
-        for (const QString& name :
-             dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString logical = lpath::join(exportDir, name);
-            if (isRegularFile(dir.filePath(name)) && fs.remove(logical) != 0)
-                out.errors << QStringLiteral("%1 nicht gelöscht").arg(logical);
-        }
+    // The record as it stands now decides: a file that changed since the plan was made is
+    // no longer the export's and stays.
+    QList<exportmanifest::Entry> record = exportmanifest::inspect(host).unchanged;
+    for (const exportmanifest::Entry& r : removals) {
+        const int at = record.indexOf(r);
+        if (at < 0)
+            continue;
+        if (fs.remove(lpath::join(exportDir, r.name)) != 0)
+            out.errors << QStringLiteral("%1 nicht gelöscht").arg(lpath::join(exportDir, r.name));
+        else
+            record.removeAt(at);
     }
     for (const exportplan::Copy& c : copies) {
         if (stop) {
             out.stopped = true;
             break;
         }
-        if (const int rc = fs.copyFile(c.source, c.target))
+        if (fs.exists(c.target)) {
+            out.errors << QStringLiteral("%1 besteht schon: nicht überschrieben").arg(c.target);
+        } else if (const int rc = fs.copyFile(c.source, c.target)) {
             out.errors << QStringLiteral("%1 nicht nach %2 kopiert (E/A-Fehler %3)")
                               .arg(c.source, c.target)
                               .arg(rc);
-        else
+        } else {
             ++out.copied;
+            const QFileInfo written(fs.toHost(c.target));
+            if (const auto entry =
+                    exportmanifest::statEntry(written.absolutePath(), written.fileName()))
+                record << *entry;
+        }
         if (progress)
             progress(out.copied);
     }
+    if (const int rc = exportmanifest::write(host, record))
+        out.errors << QStringLiteral("%1 nicht geschrieben (E/A-Fehler %2)")
+                          .arg(lpath::join(exportDir, QLatin1String(exportmanifest::kFileName)))
+                          .arg(rc);
     return out;
 }
 
-bool ExportJob::start(const FileSystem& fs, const QString& exportDir, const QString& runDir,
+bool ExportJob::start(const FileSystem& fs, const QString& exportDir,
+                      const QList<exportmanifest::Entry>& removals,
                       const QList<exportplan::Copy>& copies) {
     if (thread_)
         return false;
     stop_ = false;
     outcome_ = Outcome();
     const int total = int(copies.size());
-    thread_.reset(QThread::create([this, fs, exportDir, runDir, copies, total] {
-        Outcome out = run(fs, exportDir, runDir, copies, stop_,
+    thread_.reset(QThread::create([this, fs, exportDir, removals, copies, total] {
+        Outcome out = run(fs, exportDir, removals, copies, stop_,
                           [this, total](int done) { Q_EMIT progress(done, total); });
         QMetaObject::invokeMethod(this, [this, out] {
             outcome_ = out;

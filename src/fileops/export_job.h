@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileops/export_manifest.h"
 #include "fileops/export_plan.h"
 #include "platform/file_system.h"
 
@@ -11,9 +12,11 @@
 namespace zv {
 
 // Carries out an export's copies on a worker thread, as its batch file describes them: the
-// export directory is made, emptied of the files directly in it, and every picture copied.
-// Nothing goes through a shell. Only regular files are removed, never a subdirectory, and
-// only when the export directory lies inside the start directory.
+// export directory is made, the files of an earlier export that are still as it left them are
+// removed, and every picture copied. Nothing goes through a shell. What is removed is decided
+// by the directory's export record alone, never by the directory's name or place: a file the
+// record does not name, or that changed since, stays, and no copy replaces an existing file.
+// The record is written anew with every file the export wrote.
 class ExportJob : public QObject {
     Q_OBJECT
 public:
@@ -21,8 +24,9 @@ public:
     ~ExportJob() override;
 
     // Starts the copies unless a job is running; false then.
-    bool start(const FileSystem& fs, const QString& exportDir, const QString& runDir,
-               const QList<exportplan::Copy>& copies);
+    // removals are the files of an earlier export to remove first (see exportmanifest).
+    bool start(const FileSystem& fs, const QString& exportDir,
+               const QList<exportmanifest::Entry>& removals, const QList<exportplan::Copy>& copies);
     bool running() const { return thread_ != nullptr; }
     // Asks the worker to stop after the copy in hand.
     void stop() { stop_ = true; }
@@ -39,7 +43,8 @@ public:
     const Outcome& outcome() const { return outcome_; }
 
     // The work itself, on the calling thread: used by the worker.
-    static Outcome run(FileSystem fs, const QString& exportDir, const QString& runDir,
+    static Outcome run(FileSystem fs, const QString& exportDir,
+                       const QList<exportmanifest::Entry>& removals,
                        const QList<exportplan::Copy>& copies, const std::atomic_bool& stop,
                        const std::function<void(int)>& progress);
 

@@ -2,6 +2,8 @@
 
 #include "platform/logical_path.h"
 
+#include <QRegularExpression>
+
 namespace zv::exportplan {
 
 namespace {
@@ -10,6 +12,40 @@ const QChar kQuote = QLatin1Char('"');
 
 QString quoted(const QString& s) {
     return kQuote + s + kQuote;
+}
+
+// A path as one argument of a cmd.exe command: in double quotes, "%" doubled so no variable
+// is expanded; nothing when no quoting can hold it (a double quote or a control character).
+std::optional<QString> batchArgument(const QString& path) {
+    for (const QChar c : path)
+        if (c == kQuote || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return std::nullopt;
+    QString escaped = path;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return quoted(escaped);
+}
+
+// A comment line that cmd.exe reads as nothing else, whatever the names in it hold.
+QString remLine(const QString& what, const QString& paths) {
+    QString text = paths;
+    for (QChar& c : text)
+        if (c == kQuote || c.unicode() < 0x20 || c.unicode() == 0x7f ||
+            QStringLiteral("&|<>^").contains(c))
+            c = QLatin1Char('?');
+    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QStringLiteral("rem ") + what + QStringLiteral(": ") + text;
+}
+
+bool isBelow(const QString& path, const QString& dir) {
+    if (dir.isEmpty())
+        return false;
+    const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    return path.startsWith(prefix);
+}
+
+// path is dir itself or one of the directories above it.
+bool isSameOrAbove(const QString& path, const QString& dir) {
+    return !dir.isEmpty() && (path == dir || isBelow(dir, path));
 }
 
 QString count(int n) {
@@ -75,14 +111,75 @@ QList<Copy> copies(const QStringList& sourcePaths, const QString& exportDir,
     return result;
 }
 
-QStringList batchLines(const QString& exportDir, const QList<Copy>& copies) {
+QStringList batchLines(const QString& exportDir, const QStringList& removals,
+                       const QList<Copy>& copies) {
     QStringList lines;
-    lines << QStringLiteral("if not exist ") + quoted(exportDir) + QStringLiteral(" (mkdir ") +
-                 quoted(exportDir) + QLatin1Char(')');
-    lines << QStringLiteral("del/Q ") + quoted(exportDir + QStringLiteral("\\*.*"));
-    for (const Copy& c : copies)
-        lines << QStringLiteral("copy ") + c.source + QLatin1Char(' ') + quoted(c.target);
+    const auto dir = batchArgument(exportDir);
+    if (!dir) {
+        lines << remLine(QStringLiteral("Export-Verzeichnis nicht für cmd.exe geeignet"),
+                         exportDir);
+        return lines;
+    }
+    lines << QStringLiteral("if not exist ") + *dir + QStringLiteral(" (mkdir ") + *dir +
+                 QLatin1Char(')');
+    for (const QString& name : removals) {
+        const QString path = lpath::join(exportDir, name);
+        const auto arg = batchArgument(path);
+        lines << (arg ? QStringLiteral("del /Q ") + *arg
+                      : remLine(QStringLiteral("nicht gelöscht, Name nicht für cmd.exe geeignet"),
+                                path));
+    }
+    for (const Copy& c : copies) {
+        const auto source = batchArgument(c.source);
+        const auto target = batchArgument(c.target);
+        if (lpath::fileName(c.source).isEmpty())
+            lines << remLine(QStringLiteral("Bild nicht gefunden für"), c.target);
+        else if (!source || !target)
+            lines << remLine(QStringLiteral("nicht kopiert, Name nicht für cmd.exe geeignet"),
+                             c.source + QStringLiteral(" -> ") + c.target);
+        else
+            lines << QStringLiteral("copy ") + *source + QLatin1Char(' ') + *target;
+    }
     return lines;
+}
+
+std::optional<QString> nameRefusal(const QString& name) {
+    if (name.contains(QLatin1Char(':')))
+        return QStringLiteral("kein Laufwerk, nur ein Name");
+    if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
+        return QStringLiteral("kein Pfad mit \\ oder /, nur ein Name");
+    if (name.contains(QLatin1String("..")))
+        return QStringLiteral("\"..\" ist nicht erlaubt");
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("Steuerzeichen sind in Dateinamen nicht erlaubt");
+        if (QStringLiteral("<>\"|?*").contains(c))
+            return QStringLiteral("das Zeichen %1 ist in Dateinamen nicht erlaubt").arg(c);
+    }
+    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))
+        return QStringLiteral("ein Name endet nicht mit Leerzeichen oder Punkt");
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (device.match(name).hasMatch())
+        return QStringLiteral("%1 ist ein Gerätename").arg(name);
+    return std::nullopt;
+}
+
+std::optional<QString> placeRefusal(const QString& exportDir, const Protected& places) {
+    if (exportDir.isEmpty())
+        return QStringLiteral("ist nicht erreichbar");
+    if (isSameOrAbove(exportDir, places.startDir))
+        return QStringLiteral("ist das Startverzeichnis oder liegt darüber");
+    if (isSameOrAbove(exportDir, places.adminDir) || isBelow(exportDir, places.adminDir))
+        return QStringLiteral("gehört zum Verwaltungsverzeichnis %1").arg(places.adminDir);
+    for (const QString& dir : places.pictureDirs)
+        if (isSameOrAbove(exportDir, dir))
+            return QStringLiteral("enthält Bilder der Vorschau (%1)").arg(dir);
+    for (const QString& dir : places.catalogueDirs)
+        if (isSameOrAbove(exportDir, dir))
+            return QStringLiteral("enthält Vorschau- oder Key-Files (%1)").arg(dir);
+    return std::nullopt;
 }
 
 std::optional<QString> freeExportName(const std::function<bool(const QString&)>& exists) {

@@ -38,8 +38,30 @@ struct Copy {
 // prefix and the source's file name in lower case.
 QList<Copy> copies(const QStringList& sourcePaths, const QString& exportDir,
                    const Numbering& numbering);
-// The batch file's lines: make the directory, empty it, one copy line per picture.
-QStringList batchLines(const QString& exportDir, const QList<Copy>& copies);
+// The batch file's lines: make the directory, remove the files of an earlier export that the
+// program removes too (removals, plain names in exportDir), one copy line per picture. Every
+// path stands in double quotes with "%" doubled, so cmd.exe takes it as it is; a name that
+// cmd.exe cannot take safely (a double quote or a control character in it) or a picture that
+// was not found gets a "rem" line saying so instead of a command.
+QStringList batchLines(const QString& exportDir, const QStringList& removals,
+                       const QList<Copy>& copies);
+
+// Why an export name cannot be used, or nothing when it can: it must be one plain name that a
+// Windows file name can hold (no drive, no "\" or "/", no "..", none of <>:"|?* or control
+// characters, no device name such as "con", no blank or dot at its end).
+std::optional<QString> nameRefusal(const QString& name);
+
+// The places an export must never write into or empty, as canonical host paths.
+struct Protected {
+    QString startDir;
+    QString adminDir;
+    QStringList pictureDirs;   // directories that hold a picture of the preview
+    QStringList catalogueDirs; // directories of the preview's own files and the key file
+};
+// Why exportDir (a canonical host path) cannot take an export, or nothing when it can: it is,
+// or lies above, the start directory, the admin directory, a picture's or a catalogue file's
+// directory, or it lies inside the admin tree.
+std::optional<QString> placeRefusal(const QString& exportDir, const Protected& places);
 
 // The first of export1 ... export1000 for which exists() is false; nothing when all are taken.
 std::optional<QString> freeExportName(const std::function<bool(const QString&)>& exists);

@@ -4,6 +4,7 @@
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/export_manifest.h"
 #include "fileops/export_plan.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
@@ -13,6 +14,8 @@
 #include "windows/tsimg.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QSet>
 
 namespace zv {
 
@@ -60,7 +63,8 @@ std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
 
 // Writes the batch file of slot s's export; the copies it describes, or nothing when the
 // numbering was cancelled or the file could not be written (reported).
-std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QString& name) {
+std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QString& name,
+                                                  const QStringList& removals) {
     PictureList& pics = p.pics(s);
     const int n = pics.shownCount();
     const auto numbering = askNumbering(p, n);
@@ -80,7 +84,8 @@ std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QStri
         if (!lpath::fileName(c.source).isEmpty())
             usable << c;
     const QString batch = batchPathOf(p, name);
-    if (const int rc = text::writeLines(p.fs, batch, exportplan::batchLines(dir, copies))) {
+    if (const int rc =
+            text::writeLines(p.fs, batch, exportplan::batchLines(dir, removals, copies))) {
         p.messages.reportError(
             QStringLiteral("CopyFile"),
             QStringLiteral("File %1 nicht geschrieben (E/A-Fehler %2)").arg(batch).arg(rc));
@@ -89,31 +94,114 @@ std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QStri
     return usable;
 }
 
-// The export dialog: the export name and its directory, then the batch file. The copies to
-// make, or nothing when the export ends here.
-std::optional<QList<exportplan::Copy>> exportDialog(Program& p, int s, QString& name) {
-    AppState& st = p.state;
-    name = QStringLiteral("export");
+// A host directory as the system names it after links; empty when it is not there.
+QString canonicalDir(const Program& p, const QString& logicalDir) {
+    const QString host = p.fs.toHost(logicalDir);
+    return host.isEmpty() ? QString() : QFileInfo(host).canonicalFilePath();
+}
+
+// The export directory runDir\name as the system will name it, whether it exists or not.
+QString canonicalExportDir(const Program& p, const QString& name) {
+    const QString existing = canonicalDir(p, exportDirOf(p, name));
+    if (!existing.isEmpty())
+        return existing;
+    const QString run = canonicalDir(p, p.state.runDir);
+    return run.isEmpty() ? QString() : run + QLatin1Char('/') + name;
+}
+
+// The places of slot s's catalogue and pictures that an export must keep out of.
+exportplan::Protected protectedPlaces(Program& p, int s) {
+    const AppState& st = p.state;
+    exportplan::Protected places;
+    places.startDir = canonicalDir(p, st.runDir);
+    places.adminDir = canonicalDir(p, lpath::withoutTrailingBackslash(st.adminDir));
+    QSet<QString> pictureDirs;
+    for (const QString& line : p.pics(s).shownLines())
+        pictureDirs.insert(lpath::directory(
+            st.aliases.expandText(regstringValue(QStringLiteral("path="), line)).toLower()));
+    for (const QString& dir : pictureDirs)
+        if (const QString c = canonicalDir(p, dir); !c.isEmpty())
+            places.pictureDirs << c;
+    QStringList files = p.pics(s).document.files();
+    files << st.keyFile << p.pics(s).previewFilePath;
+    for (const QString& file : files)
+        if (const QString c = canonicalDir(p, lpath::directory(p.fs.absolute(file))); !c.isEmpty())
+            places.catalogueDirs << c;
+    return places;
+}
+
+// The export name until one can be used: a plain name whose directory keeps out of the
+// catalogue and the pictures. Refusals say why, and the question comes again with the name
+// as it was typed. Nothing when the box is cancelled.
+std::optional<QString> askExportName(Program& p, int s) {
     const QString preview = p.pics(s).previewName;
-    const auto answer =
-        p.messages.input(QStringLiteral("Export Preview ") + quoted(preview),
-                         QStringLiteral("Export Directory=") + st.runDir + QStringLiteral("\\ + "),
-                         QStringLiteral("export"));
-    // Abbrechen ends the export, whatever the box held.
-    if (!answer)
-        return std::nullopt;
-    if (!answer->isEmpty()) {
-        name = *answer;
-    } else {
-        const auto free = exportplan::freeExportName(
-            [&](const QString& n) { return p.fs.exists(exportDirOf(p, n)); });
-        if (!free)
+    QString initial = QStringLiteral("export");
+    for (;;) {
+        const auto answer = p.messages.input(QStringLiteral("Export Preview ") + quoted(preview),
+                                             QStringLiteral("Export Directory=") + p.state.runDir +
+                                                 QStringLiteral("\\ + "),
+                                             initial);
+        if (!answer)
             return std::nullopt;
-        name = *free;
+        QString name = *answer;
+        if (name.isEmpty()) {
+            const auto free = exportplan::freeExportName(
+                [&](const QString& n) { return p.fs.exists(exportDirOf(p, n)); });
+            if (!free)
+                return std::nullopt;
+            name = *free;
+        }
+        std::optional<QString> refusal = exportplan::nameRefusal(name);
+        if (refusal) {
+            refusal = QStringLiteral("Export-Name \"%1\" nicht verwendbar: %2").arg(name, *refusal);
+        } else if (const auto place = exportplan::placeRefusal(canonicalExportDir(p, name),
+                                                               protectedPlaces(p, s))) {
+            refusal = QStringLiteral("Export-Verzeichnis %1 %2: nicht verwendbar")
+                          .arg(exportDirOf(p, name), *place);
+        }
+        if (!refusal)
+            return name;
+        p.messages.ask(MsgType::Error, *refusal, {Button::Ok});
+        initial = *answer;
     }
-    if (!makeDirectory(p, exportDirOf(p, name)))
+}
+
+// The export dialog: the export name and its directory, then the batch file. The copies to
+// make and the earlier export's files to remove, or nothing when the export ends here.
+struct ExportWork {
+    QList<exportplan::Copy> copies;
+    QList<exportmanifest::Entry> removals;
+};
+std::optional<ExportWork> exportDialog(Program& p, int s, QString& name) {
+    const auto chosen = askExportName(p, s);
+    if (!chosen)
         return std::nullopt;
-    return writeBatch(p, s, name);
+    name = *chosen;
+    const QString dir = exportDirOf(p, name);
+    const exportmanifest::Directory earlier = exportmanifest::inspect(p.fs.toHost(dir));
+    // Files that no export of ours wrote stay where they are; the user decides whether the
+    // copies may join them.
+    if (earlier.exists && !earlier.hasRecord && !earlier.foreign.isEmpty() &&
+        p.messages.ask(MsgType::Confirmation,
+                       QStringLiteral("Verzeichnis %1 enthält %2 Datei(en), die nicht von einem "
+                                      "Export stammen; sie bleiben erhalten.\r\n"
+                                      "Trotzdem dorthin exportieren?")
+                           .arg(dir)
+                           .arg(earlier.foreign.size()),
+                       {Button::Yes, Button::No}) != Button::Yes)
+        return std::nullopt;
+    if (!makeDirectory(p, dir))
+        return std::nullopt;
+    ExportWork work;
+    work.removals = earlier.unchanged;
+    QStringList removed;
+    for (const exportmanifest::Entry& e : work.removals)
+        removed << e.name;
+    const auto copies = writeBatch(p, s, name, removed);
+    if (!copies)
+        return std::nullopt;
+    work.copies = *copies;
+    return work;
 }
 
 void exportFinished(Program& p, const QString& preview, const QString& dir) {
@@ -204,8 +292,8 @@ bool exportPreview(Program& p, int s) {
         return false;
     }
     QString name;
-    const auto copies = exportDialog(p, s, name);
-    if (!copies)
+    const auto work = exportDialog(p, s, name);
+    if (!work)
         return false;
     const QString batch = batchPathOf(p, name);
     if (p.messages.ask(MsgType::Confirmation, QStringLiteral("Export starten mit ") + batch,
@@ -226,7 +314,7 @@ bool exportPreview(Program& p, int s) {
     QObject::connect(&job, &ExportJob::finished, p.mainWindow().widget(),
                      [&p, preview, dir] { exportFinished(p, preview, dir); });
     st.stopFlag = false;
-    return job.start(p.fs, dir, st.runDir, *copies);
+    return job.start(p.fs, dir, work->removals, work->copies);
 }
 
 } // namespace zv
