@@ -26,6 +26,9 @@ void DirWalk::start(const QString& dir, bool recursive, const std::optional<QStr
     Level first;
     first.dir = lpath::withoutTrailingBackslash(dir);
     first.identity = identity_(first.dir);
+    visited_.clear();
+    if (!first.identity.isEmpty())
+        visited_.insert(first.identity);
     first.entries = entries ? *entries : listing_(first.dir);
     levels_ << first;
 }
@@ -64,13 +67,13 @@ std::optional<QString> DirWalk::step(const FileTest& test,
             Level down;
             down.dir = lpath::join(lv.dir, sub);
             down.identity = identity_(down.dir);
-            bool onPath = false;
-            for (const Level& l : levels_)
-                onPath = onPath || (!down.identity.isEmpty() && l.identity == down.identity);
-            if (onPath) {
-                ++lv.position; // a link back up: walking it would never end
+            // A directory met again through a link (back up, or to a sibling) is walked once:
+            // a link back up would never end, and a sibling's pictures would come twice.
+            if (!down.identity.isEmpty() && visited_.contains(down.identity)) {
+                ++lv.position;
                 continue;
             }
+            visited_.insert(down.identity);
             down.entries = listing_(down.dir);
             levels_ << down;
             return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,8 +11,9 @@ namespace zv {
 // A walk over the entries of a directory, one found file per step, descending into
 // subdirectories when it is recursive. Directories come from a listing function in file box
 // form: "[..]" for the parent, "[name]" for a subdirectory, plain names for files. The walk
-// never lists the same directory twice on its way down, so a link back to a directory above
-// cannot make it loop, and it goes at most 20 levels deep.
+// lists every directory once, however many links lead to it, so a link back to a directory
+// above cannot make it loop and a link to a sibling does not bring its files twice; it goes at
+// most 20 levels deep.
 class DirWalk {
 public:
     static constexpr int kMaxLevel = 20;
@@ -66,6 +68,7 @@ private:
     Listing listing_;
     Identity identity_;
     QList<Level> levels_;
+    QSet<QString> visited_; // identities of the directories this walk entered
     bool recursive_ = false;
     bool stopped_ = false;
 };

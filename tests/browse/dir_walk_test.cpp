@@ -94,6 +94,19 @@ TEST(DirWalk, LinkCyclesAndDepthLimitEnd) {
     EXPECT_EQ(walkAll(w), QStringList({"d:\\r\\a.jpg"}));
     EXPECT_EQ(t.listed.count("d:\\r"), 1);
 
+    // A link to a sibling: its pictures come once, not once more through the link.
+    Tree s;
+    s.dirs["d:\\r"] = {"[a]", "[b]"};
+    s.dirs["d:\\r\\a"] = {"[zu-b]", "x.jpg"};
+    s.dirs["d:\\r\\b"] = {"y.jpg"};
+    s.dirs["d:\\r\\a\\zu-b"] = {"y.jpg"};
+    s.links["d:\\r\\a\\zu-b"] = "d:\\r\\b";
+    DirWalk sw = s.walk();
+    sw.start("d:\\r", true);
+    const QStringList once = walkAll(sw);
+    EXPECT_EQ(once.size(), 2) << once.join(' ').toStdString();
+    EXPECT_TRUE(once.contains("d:\\r\\a\\x.jpg"));
+
     // 25 nested levels, a picture in each: the walk takes the first 20 levels, tells of the
     // refused subdirectory once and goes on after it.
     Tree deep;
@@ -110,4 +123,9 @@ TEST(DirWalk, LinkCyclesAndDepthLimitEnd) {
     EXPECT_EQ(tooDeep, QList<int>({20}));
     EXPECT_EQ(found.first(), QString("e:") + QString("\\s").repeated(19) + "\\p20.jpg");
     EXPECT_EQ(found.last(), "e:\\p1.jpg");
+}
+
+TEST(DirWalk, TheExtensionIsWhatFollowsTheLastDot) {
+    EXPECT_EQ(DirWalk::extension("urlaub.2003.JPG"), ".jpg");
+    EXPECT_EQ(DirWalk::extension("ohne"), "");
 }

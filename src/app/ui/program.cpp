@@ -1,6 +1,8 @@
 #include "app/ui/program.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 #include "app/ui/tfoto.h"
 #include "fileops/ui/tfotren.h"
@@ -19,9 +21,12 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
     , scripted(isScripted)
     , walk([this](const QString& dir) { return fs.fileBoxListing(dir, state.fileBoxMask); },
            [this](const QString& dir) {
+               // Device and inode: the same directory whatever link or mount leads to it.
                const QString host = fs.toHost(dir);
-               const QString real = QFileInfo(host).canonicalFilePath();
-               return real.isEmpty() ? host : real;
+               struct stat st {};
+               if (host.isEmpty() || ::stat(QFile::encodeName(host).constData(), &st) != 0)
+                   return host;
+               return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
            })
     , thumbCache(std::make_shared<imaging::ThumbCache>(
           imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION))) {
