@@ -90,6 +90,7 @@ public:
     QString adminDir;
     QString picTree;
     QString aliasString = QStringLiteral(":dev:");
+    QStringList aliasesKept; // configured aliases not usable now, kept in zentro.ini as written
     QString regFile;
     QString keyFile;
     QString frgListFile;

@@ -321,7 +321,7 @@ void Catalogue::loadAliases(const QByteArray& iniBytes, const QString& startLogi
     offline_.clear();
     for (const ConfiguredAlias& a : configuredAliases(ini, dev, dev, [](const QString&) {})) {
         aliases_.add(a.name, a.dir);
-        if (!fs_->dirExists(a.dir))
+        if (!a.usable || !fs_->dirExists(a.dir))
             offline_.insert(aliases_.count() - 1);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ini_text.h"
 #include "app/paths.h"
 #include "platform/command_line.h"
+#include "platform/logical_path.h"
 #include "platform/text_file.h"
 
 #include <QStandardPaths>
@@ -88,10 +89,13 @@ QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
         }
         const QString dir =
             paths::expandDev(ini.value(QStringLiteral("pic"), name).value_or(treeDefault), dev);
-        if (dir.isEmpty() || names.contains(name, Qt::CaseInsensitive))
+        if (names.contains(name, Qt::CaseInsensitive))
             continue;
         names << name;
-        result.append({name, dir});
+        const bool usable = lpath::isAbsolute(dir);
+        if (!usable)
+            wrong(name);
+        result.append({name, dir, usable});
     }
     return result;
 }
@@ -228,13 +232,18 @@ ConfigCheck Config::read() {
     // [pic]: aliases first, since the picture directories may use them.
     st.aliases.clear();
     st.aliasString.clear();
+    st.aliasesKept.clear();
     for (const ConfiguredAlias& a : configuredAliases(ini.text(), st.dev, treeDefault, wrong)) {
-        if (a.name == QLatin1String("dev") || paths::isDirectory(fs_, a.dir)) {
+        if (!a.usable) {
+            st.aliasesKept << a.name;
+        } else if (a.name == QLatin1String("dev") || paths::isDirectory(fs_, a.dir)) {
             st.aliases.add(a.name, a.dir);
             st.aliasString += (st.aliasString.isEmpty() ? QStringLiteral(":") : QString()) +
                               a.name + QLatin1Char(':');
         } else {
+            // A drive that is not mounted today: the alias stays in the file for the day it is.
             wrong(a.name);
+            st.aliasesKept << a.name;
         }
     }
 
@@ -293,7 +302,12 @@ int Config::write() {
 
     ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.picTree));
     ini.set("pic", QStringLiteral("picdir"), st.aliases.aliasFormLongest(cur.picDir));
-    ini.set("pic", QStringLiteral("alias"), st.aliasString);
+    // Aliases that could not be used stay in the list, their own lines as the user wrote them.
+    QString aliasList = st.aliasString;
+    for (const QString& name : st.aliasesKept)
+        if (st.aliases.indexOf(name) < 0)
+            aliasList += name + QLatin1Char(':');
+    ini.set("pic", QStringLiteral("alias"), aliasList);
     for (int i = 0; i < st.aliases.count(); ++i)
         ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
 

@@ -20,10 +20,13 @@ struct ConfigCheck {
 
 class IniText;
 
-// An alias as zentro.ini defines it. Its directory may be missing (a drive not mounted).
+// An alias as zentro.ini defines it. Its directory may be missing (a drive not mounted), or
+// its value may be no directory at all (empty, or without a drive): such an alias is reported
+// and kept in the file as written, never dropped.
 struct ConfiguredAlias {
     QString name;
     QString dir;
+    bool usable = true;
 };
 // The aliases zentro.ini defines ("dev" first, for the picture tree default tree), in the
 // order of its [pic] alias list, with "%dev%" expanded. Names that cannot be stored and

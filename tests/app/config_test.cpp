@@ -119,6 +119,31 @@ TEST_F(ConfigTest, AliasListKeepsOnlyExistingDirectories) {
     EXPECT_EQ(st.aliasString, ":dev:");
 }
 
+// A drive not mounted today, or a value that names no directory ("\\", empty): the alias is
+// reported, unused, and stays in zentro.ini as written through any number of starts.
+TEST_F(ConfigTest, AnAliasThatCannotBeUsedTodayIsKeptAsWritten) {
+    QDir().mkpath(dir.path() + "/fotos");
+    const QByteArray text = "[pic]\r\nalias=:dev:fotos:scans:leer:bilder:\r\nfotos=\\\r\n"
+                            "scans=q:\\scans\r\nleer=\r\nbilder=d:\\fotos\r\n";
+    ini(text);
+    const ConfigCheck check = config.read();
+    for (const char* name : {"fotos ", "scans ", "leer "})
+        EXPECT_TRUE(check.errorList.contains(name)) << name << check.errorList.toStdString();
+    EXPECT_EQ(st.aliasString, ":dev:bilder:");
+    EXPECT_EQ(st.aliases.indexOf("fotos"), -1);
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(config.write(), 0);
+        const QByteArray written = iniBytes();
+        EXPECT_TRUE(written.contains("alias=:dev:bilder:fotos:scans:leer:\r\n"))
+            << written.toStdString();
+        EXPECT_TRUE(written.contains("fotos=\\\r\n"));
+        EXPECT_TRUE(written.contains("scans=q:\\scans\r\n"));
+        EXPECT_TRUE(written.contains("leer=\r\n"));
+        config.read();
+        EXPECT_EQ(st.aliasString, ":dev:bilder:");
+    }
+}
+
 TEST_F(ConfigTest, WritingKeepsUnknownKeysAndComments) {
     ini("; Zentrovia settings\r\n[common]\r\n; how many slots\r\nANZPREV=3\r\nmyown=42\r\n"
         "[pic]\r\nalias=:dev:\r\n[extra]\r\nfoo=bar\r\n");
