@@ -1,5 +1,7 @@
 #include "imaging/thumb_cache.h"
 
+#include "platform/stale_temps.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -121,6 +123,7 @@ bool ThumbCache::write(const QString& target, const QImage& png) const {
     const QString dir = QFileInfo(target).absolutePath();
     if (!makePrivateDir(QFileInfo(dir).absolutePath()) || !makePrivateDir(dir))
         return false;
+    io::removeStaleTempsOnce(dir, io::thumbTempPattern());
     // QTemporaryFile creates its file with mode 0600; readers never see it half written
     // because only the finished file is renamed into place.
     QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));

@@ -1,5 +1,7 @@
 #include "platform/safe_write.h"
 
+#include "platform/stale_temps.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -106,6 +108,7 @@ int AtomicFile::open() {
     const QFileInfo info(target_);
     if (info.isDir())
         return failWith(EISDIR);
+    removeStaleTempsOnce(info.absolutePath(), atomicTempPattern());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate =
             QStringLiteral("%1.%2.tmp")
