@@ -135,6 +135,15 @@ TEST(ExifThumbnail, DamagedSegmentsNeverReadOutOfRange) {
               0);
 }
 
+TEST(ExifThumbnail, ARepeatedOrientationTakesTheFirstEntry) {
+    // A damaged directory that names the orientation twice: the first entry is the camera's,
+    // the second a stray copy; a reader that lets the last one win turns the picture wrongly.
+    const unsigned char ifd[] = {'E', 'x',  'i',  'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,    2,
+                                 0,   0x12, 0x01, 3,   0, 1, 0,   0,   0,  6, 0, 0, 0, 0x12, 0x01,
+                                 3,   0,    1,    0,   0, 0, 8,   0,   0,  0, 0, 0, 0, 0};
+    EXPECT_EQ(parseExifPayload(ifd, sizeof ifd).orientation, 6);
+}
+
 // The date a camera records sits in its own directory; our reader still finds the orientation
 // and the thumbnail behind it, and Exiv2, as other photo tools, reads the date.
 TEST(ExifDate, WrittenAsCamerasDoAndReadByOthers) {

@@ -79,6 +79,9 @@ TEST_F(Drives, SeveralDrivesAndTheDefaultRoot) {
     other.mapList("d=/media/archiv;bad;x=relative", &errors);
     EXPECT_EQ(errors.size(), 2);
     EXPECT_EQ(other.hostRoot('D'), QString("/media/archiv"));
+    // A root is a directory, not a prefix: another archive beside it is not on its drive.
+    EXPECT_EQ(other.toLogical("/media/archiv/urlaub.frg"), "d:\\urlaub.frg");
+    EXPECT_EQ(other.toLogical("/media/archiv2/urlaub.frg"), "z:\\media\\archiv2\\urlaub.frg");
 }
 
 TEST_F(Drives, RelativePathsFollowTheCurrentDirectory) {
@@ -129,6 +132,7 @@ TEST(LogicalPath, Parts) {
     EXPECT_EQ(lpath::fileName("c:\\a\\b.jpg"), "b.jpg");
     EXPECT_EQ(lpath::extension("c:\\a.b\\c.JPEG"), ".JPEG");
     EXPECT_EQ(lpath::extension("c:\\a.b\\c"), "");
+    EXPECT_EQ(lpath::extension("c:\\fotos\\urlaub.2003.jpg"), ".jpg");
     EXPECT_EQ(lpath::join("c:\\", "x"), "c:\\x");
     EXPECT_EQ(lpath::join("c:\\a", "x"), "c:\\a\\x");
 }
