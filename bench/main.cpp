@@ -25,7 +25,7 @@ int usage() {
     std::cerr
         << "usage: zentrovia-bench corpus DIR N [--size WxH] [--camera]   (default 4000x3000)\n"
            "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
-           "       zentrovia-bench preview START_DIR FILE.frg\n"
+           "       zentrovia-bench preview START_DIR FILE.frg [--hostile-cache]\n"
            "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n"
            "       zentrovia-bench exif DIR\n";
     return 2;
@@ -36,6 +36,7 @@ struct ModeArgs {
     QStringList positional;
     std::optional<QString> size;
     bool camera = false;
+    bool hostileCache = false;
 };
 
 std::optional<ModeArgs> splitArgs(const QStringList& args) {
@@ -47,6 +48,8 @@ std::optional<ModeArgs> splitArgs(const QStringList& args) {
             result.size = args[++i];
         } else if (args[i] == QLatin1String("--camera")) {
             result.camera = true;
+        } else if (args[i] == QLatin1String("--hostile-cache")) {
+            result.hostileCache = true;
         } else if (args[i].startsWith(QLatin1String("--"))) {
             return std::nullopt;
         } else {
@@ -87,6 +90,8 @@ int runMode(const QStringList& args) {
     }
     if (parsed->camera && mode != QLatin1String("corpus"))
         return usage();
+    if (parsed->hostileCache && mode != QLatin1String("preview"))
+        return usage();
     if (mode == QLatin1String("thumbs") && pos.size() == 1) {
         bool ok = true;
         const int cell = parsed->size ? parsed->size->toInt(&ok) : kDefaultCellSize;
@@ -97,7 +102,7 @@ int runMode(const QStringList& args) {
     if (mode == QLatin1String("exif") && pos.size() == 1 && !parsed->size)
         return runExif(pos[0]);
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)
-        return runPreview(pos[0], pos[1]);
+        return runPreview(pos[0], pos[1], parsed->hostileCache);
     if (mode == QLatin1String("overview") && !pos.isEmpty() && pos.size() <= 3 && !parsed->size) {
         bool filesOk = true;
         bool dirsOk = true;

@@ -9,6 +9,9 @@
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 
+#include "imaging/thumb_cache.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <ctime>
 #include <iostream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace zv::bench {
 
@@ -117,6 +121,47 @@ Figures buildOnce(const DriveMap& drives, const QString& start, const QString& f
     return figures;
 }
 
+// Hostile entries for every picture of the preview file, in turn: a FIFO as the entry, a PNG
+// whose text chunk claims 1.8 GB, a 1024-pixel PNG, and a FIFO as the failure entry.
+void fillHostileCache(const DriveMap& drives, const QString& frgFile) {
+    const FileSystem fs(drives);
+    const imaging::ThumbCache cache(imaging::ThumbCache::defaultRoot(),
+                                    QStringLiteral("zentrovia-" ZENTROVIA_VERSION));
+    QByteArray bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0"
+                    "\0\0\0\0\x6e\x00\x00\x0etEXtThumb::URI",
+                    8 + 25 + 18);
+    bomb += QByteArray(240, 'x');
+    QByteArray huge;
+    {
+        QImage image(1024, 1024, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&huge);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "png");
+    }
+    QFile frg(frgFile);
+    if (!frg.open(QIODevice::ReadOnly))
+        return;
+    int i = 0;
+    for (const QByteArray& raw : frg.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.startsWith(QLatin1String("path=")))
+            continue;
+        const QString host = fs.toHost(line.mid(5).section(QLatin1Char(','), 0, 0));
+        const QString normal = cache.pathFor(host, imaging::ThumbCache::Flavor::Normal);
+        const QString target = i % 4 == 3 ? cache.failPathFor(host) : normal;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (i % 2 == 0) {
+            ::mkfifo(QFile::encodeName(target).constData(), 0600);
+        } else {
+            QFile f(target);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(i % 4 == 1 ? bomb : huge);
+        }
+        ++i;
+    }
+}
+
 void print(const Figures& f) {
     std::cout << "pictures=" << f.pictures << " seconds=" << f.seconds
               << " per_picture_ms=" << f.perPictureMs() << " max_stall_ms=" << f.maxStallMs;
@@ -124,7 +169,7 @@ void print(const Figures& f) {
 
 } // namespace
 
-int runPreview(const QString& startDir, const QString& frgFile) {
+int runPreview(const QString& startDir, const QString& frgFile, bool hostileCache) {
     DriveMap drives;
     drives.mapList(qEnvironmentVariable("ZENTROVIA_DRIVES"));
     const QString start = drives.toLogical(QDir(startDir).absolutePath());
@@ -141,6 +186,8 @@ int runPreview(const QString& startDir, const QString& frgFile) {
         return 1;
     }
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    if (hostileCache)
+        fillHostileCache(drives, frgFile);
     const Figures cold = buildOnce(drives, start, frg);
     const Figures warm = buildOnce(drives, start, frg);
 

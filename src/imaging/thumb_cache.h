@@ -6,6 +6,8 @@
 // picture's. Widget-free and thread-safe: the thumbnail workers read and write it.
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 
@@ -60,7 +62,8 @@ public:
                       const QString& reason) const;
 
 private:
-    bool write(const QString& target, const QImage& png) const;
+    bool write(const QString& target, const QImage& image,
+               const QList<QPair<QString, QString>>& keys) const;
 
     QString root_;
     QString failName_;

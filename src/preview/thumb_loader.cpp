@@ -168,6 +168,7 @@ void ThumbLoader::request(int index, const QString& logicalPath, int S) {
                 return;
             found->ready = true;
             found->result = std::move(r);
+            finished_.wakeAll();
         }
         QMetaObject::invokeMethod(this, &ThumbLoader::decoded, Qt::QueuedConnection);
     });
@@ -189,6 +190,18 @@ std::optional<ThumbLoader::Result> ThumbLoader::take(int index, const QString& l
     Result r = std::move(it->result);
     entries_.erase(it);
     return r;
+}
+
+ThumbLoader::Result ThumbLoader::await(int index, const QString& logicalPath, int S) {
+    for (;;) {
+        if (auto r = take(index, logicalPath, S))
+            return std::move(*r);
+        request(index, logicalPath, S);
+        QMutexLocker lock(&mutex_);
+        const auto it = entries_.constFind(index);
+        if (it != entries_.constEnd() && it->path == logicalPath && it->size == S && !it->ready)
+            finished_.wait(&mutex_, 100);
+    }
 }
 
 void ThumbLoader::dropBefore(int index) {

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     State state(int index, const QString& logicalPath, int S) const;
     // The result for the candidate when it is ready; the loader forgets it.
     std::optional<Result> take(int index, const QString& logicalPath, int S);
+    // The result for the candidate, requested when it was not, waited for when it is not
+    // ready: the caller's thread never reads the picture or its cache entry itself.
+    Result await(int index, const QString& logicalPath, int S);
     // Drops every request for candidates before `index` (they are no longer needed).
     void dropBefore(int index);
     // The end of the candidates already requested ahead of a cursor, so that each step asks
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<const imaging::ThumbCache> cache_;
     QThreadPool pool_;
     mutable QMutex mutex_;
+    QWaitCondition finished_; // a worker stored a result
     QHash<int, Entry> entries_;
     quint64 generation_ = 0;
     int pending_ = 0;

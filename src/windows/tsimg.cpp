@@ -218,9 +218,8 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
     ThumbRecord& rec = pics.thumb(pics.positionCounter);
     if (program_.fs.fileExists(path)) {
         pics.pictureDir = lpath::directory(path).toLower();
-        auto result = loader_.take(candidate_, path, s_);
-        if (!result)
-            result = ThumbLoader::decodeNow(program_.fs, path, s_, nullptr, loader_.thumbCache());
+        // The picture and its cache entry are read by a worker, never here.
+        auto result = std::optional(loader_.await(candidate_, path, s_));
         if (result->outcome == ThumbLoader::Outcome::Missing) {
             // Gone between the check and the decode: shown with the placeholder, its line kept.
             program_.messages.reportError(QStringLiteral("loadPreview"),

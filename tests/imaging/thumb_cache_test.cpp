@@ -1,10 +1,16 @@
 // Tests for the desktop's shared thumbnail cache.
 
+#include "imaging/png_walk.h"
 #include "imaging/thumb_cache.h"
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +121,133 @@ TEST_F(Cache, FailuresAreRememberedPerProgramAndVersion) {
     // Another program's failures say nothing about us.
     ThumbCache other(root(), "zentrovia-other");
     EXPECT_FALSE(other.failure(picture, 5));
+}
+
+namespace {
+
+// A PNG of w x h, its keys and then whatever chunk is appended before IEND.
+QByteArray pngWithChunk(int w, int h, const QByteArray& type, quint32 claimedLength,
+                        const QByteArray& data) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    QByteArray chunk;
+    for (int shift : {24, 16, 8, 0})
+        chunk.append(char(claimedLength >> shift));
+    chunk += type + data + QByteArray(4, '\0');
+    png.insert(png.size() - 12, chunk);
+    return png;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(PngWalk, LengthsAndSizesAreCheckedBeforeAnythingIsTaken) {
+    const QByteArray good = pngWithChunk(128, 96, "tEXt", 12, QByteArray("Thumb::X\0abc", 12));
+    const auto facts = walkPng(good, {128, 1000, 8});
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->width, 128);
+    EXPECT_EQ(facts->text.value("Thumb::X"), "abc");
+    // A text chunk that claims 1.8 GB in a file of a few hundred bytes.
+    EXPECT_FALSE(walkPng(pngWithChunk(16, 16, "tEXt", 1845493774u, "Thumb::URI")));
+    EXPECT_FALSE(walkPng(pngWithChunk(5700, 5700, "IDAT", 0, "")));
+    EXPECT_FALSE(walkPng(pngWithChunk(60000, 2, "IDAT", 0, "")));
+    EXPECT_FALSE(walkPng(good.left(good.size() - 6))) << "cut short";
+    // A compressed text that inflates beyond its bound.
+    QByteArray bomb("k\0\0", 3);
+    bomb += qCompress(QByteArray(1 << 20, 'a')).mid(4);
+    EXPECT_FALSE(walkPng(pngWithChunk(16, 16, "zTXt", quint32(bomb.size()), bomb)));
+}
+
+TEST_F(Cache, HostileEntriesAreMissesNeverHangsOrBombs) {
+    const QString uri = ThumbCache::fileUri(picture);
+    const QString normal = cache.pathFor(picture, ThumbCache::Flavor::Normal);
+    // A FIFO at the entry and at the failure entry: opening it must not wait for a writer.
+    QDir().mkpath(QFileInfo(normal).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(normal).constData(), 0600), 0);
+    const QString fail = cache.failPathFor(picture);
+    QDir().mkpath(QFileInfo(fail).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fail).constData(), 0600), 0);
+    EXPECT_FALSE(cache.load(picture, 1, ThumbCache::Flavor::Normal));
+    EXPECT_FALSE(cache.failure(picture, 1));
+    QFile::remove(normal);
+
+    // The bomb with otherwise valid keys.
+    QByteArray keys = QByteArray("Thumb::URI\0", 11) + uri.toLatin1();
+    writeFile(normal, pngWithChunk(128, 96, "tEXt", 1845493774u, "Thumb::MTime"));
+    EXPECT_FALSE(cache.load(picture, 1, ThumbCache::Flavor::Normal));
+
+    // Valid PNGs of sizes that do not serve the flavour or the picture.
+    const auto entry = [&](int w, int h, QSize recorded) {
+        ASSERT_TRUE(
+            cache.store(picture, 1, 10, sample(400, 300), recorded, ThumbCache::Flavor::Normal));
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.setText("Thumb::URI", uri);
+        image.setText("Thumb::MTime", "1");
+        if (recorded.isValid()) {
+            image.setText("Thumb::Image::Width", QString::number(recorded.width()));
+            image.setText("Thumb::Image::Height", QString::number(recorded.height()));
+        }
+        ASSERT_TRUE(image.save(normal, "png"));
+    };
+    entry(5700, 5700, {});
+    EXPECT_FALSE(cache.load(picture, 1, ThumbCache::Flavor::Normal)) << "far too large";
+    entry(128, 2, {400, 300});
+    EXPECT_FALSE(cache.load(picture, 1, ThumbCache::Flavor::Normal)) << "a sliver";
+    entry(100, 75, {4000, 3000});
+    EXPECT_FALSE(cache.load(picture, 1, ThumbCache::Flavor::Normal)) << "smaller than 128";
+    entry(100, 75, {100, 75});
+    EXPECT_TRUE(cache.load(picture, 1, ThumbCache::Flavor::Normal)) << "as small as the picture";
+    entry(96, 128, {4000, 3000});
+    EXPECT_TRUE(cache.load(picture, 1, ThumbCache::Flavor::Normal)) << "held upright";
+}
+
+TEST_F(Cache, DirectoriesTheProgramDidNotMakeKeepTheirMode) {
+    QTemporaryDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::permissions(shared.path()) |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    const auto before = QFile::permissions(shared.path());
+    QDir().mkpath(root());
+    ASSERT_TRUE(QFile::link(shared.path(), root() + "/normal"));
+    ASSERT_TRUE(cache.store(picture, 1, 1, sample(500, 375), {}, ThumbCache::Flavor::Normal));
+    EXPECT_EQ(QFile::permissions(shared.path()), before);
+}
+
+// Other programs check an entry by its uncompressed keys; GIO (file choosers, file managers)
+// reads tEXt only, so a long URI stored compressed made it throw the entry away.
+TEST_F(Cache, OtherProgramsCanCheckTheEntriesWeWrite) {
+    QTemporaryDir photos;
+    const QString dir = photos.path() + "/Bilder/Urlaub 2003 am Wörthersee mit Familie";
+    QDir().mkpath(dir);
+    const QString path = dir + "/IMG_0101 Überfahrt.JPG";
+    ASSERT_TRUE(sample(400, 300).save(path, "jpg"));
+    const QFileInfo info(path);
+    ThumbCache real(dir + "/../.cache/thumbnails", "zentrovia-test");
+    ASSERT_TRUE(real.store(path, info.lastModified().toSecsSinceEpoch(), info.size(),
+                           sample(400, 300), {400, 300}, ThumbCache::Flavor::Normal));
+    QFile f(real.pathFor(path, ThumbCache::Flavor::Normal));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("zTXt"));
+    EXPECT_TRUE(
+        bytes.contains(QByteArray("tEXtThumb::URI\0", 15) + ThumbCache::fileUri(path).toLatin1()));
+    if (QStandardPaths::findExecutable("gio").isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    QProcess gio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", QDir::cleanPath(dir + "/../.cache"));
+    gio.setProcessEnvironment(env);
+    gio.start("gio", {"info", "-a", "thumbnail::is-valid", path});
+    ASSERT_TRUE(gio.waitForFinished(10000));
+    EXPECT_TRUE(gio.readAllStandardOutput().contains("thumbnail::is-valid: TRUE"));
 }
