@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv::cat {
@@ -94,7 +95,8 @@ Parsed parse(const QStringList& args) {
                     p.ini = value;
                 else
                     p.options[option] = value;
-            } else if (option == QLatin1String("--help") || option == QLatin1String("--dry-run")) {
+            } else if (option == QLatin1String("--help") || option == QLatin1String("--dry-run") ||
+                       option == QLatin1String("--replace")) {
                 p.flags << option;
             } else {
                 p.error = QStringLiteral("unknown option ") + option;
@@ -168,8 +170,19 @@ int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream&
         }
         ++n.files;
         QHash<QString, int> seenLine;
-        QHash<QString, int> seenPath;
+        // One picture named twice: by the same text, by paths that resolve alike (an alias
+        // and the drive path it stands for), or by two names of one file on disk.
         int lineNo = 0;
+        QHash<QString, int> seenPath;
+        auto sameAs = [&](const QString& key, const QString& where, const QString& path) {
+            if (const auto it = seenPath.constFind(key); it != seenPath.cend()) {
+                ++n.duplicates;
+                out << where << "same picture as line " << *it << ": " << path << '\n';
+                return true;
+            }
+            seenPath.insert(key, lineNo);
+            return false;
+        };
         for (const PreviewDocument::Line& l : doc->lines()) {
             ++lineNo;
             const QString where = file + QLatin1Char(':') + QString::number(lineNo) + ": ";
@@ -190,13 +203,8 @@ int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream&
                 continue;
             }
             seenLine.insert(l.text, lineNo);
-            const QString key = path.toLower();
-            if (const auto it = seenPath.constFind(key); it != seenPath.cend()) {
-                ++n.duplicates;
-                out << where << "same picture as line " << *it << ": " << path << '\n';
+            if (sameAs(path.toLower(), where, path))
                 continue;
-            }
-            seenPath.insert(key, lineNo);
 
             const Catalogue::Resolved r = c.resolve(path);
             using Status = Catalogue::Resolved::Status;
@@ -220,6 +228,9 @@ int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream&
             }
             const QString& logical = r.logical;
             const QString& host = r.host;
+            if (logical.toLower() != path.toLower() &&
+                sameAs(QStringLiteral("=") + logical.toLower(), where, path))
+                continue;
             int openCode = 0;
             QString openError;
             io::RegularFile picture =
@@ -230,15 +241,20 @@ int check(Catalogue& c, const QStringList& files, QTextStream& out, QTextStream&
                     out << where << "missing picture: " << logical << '\n';
                 } else {
                     ++n.unreadable;
-                    out << where << "unreadable picture: " << openError << '\n';
+                    out << where << "unreadable picture: " << logical << " (" << openError << ")\n";
                 }
                 continue;
             }
+            struct stat st {};
+            if (::fstat(picture.fd(), &st) == 0 &&
+                sameAs(QStringLiteral("#%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)),
+                       where, path))
+                continue;
             unsigned char head[3] = {0, 0, 0};
             const ssize_t got = ::read(picture.fd(), head, sizeof head);
             if (got < 0) {
                 ++n.unreadable;
-                out << where << "unreadable picture: " << logical << '\n';
+                out << where << "unreadable picture: " << logical << " (" << host << ")\n";
             } else if (got < 3 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF) {
                 ++n.notJpeg;
                 out << where << "not a JPEG: " << logical << '\n';
@@ -415,10 +431,11 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
             err << "zentrovia-cat " << p.command << ": unknown option " << it.key() << '\n';
             return 2;
         }
-    if (p.flags.contains(QLatin1String("--dry-run")) && p.command != QLatin1String("xmp")) {
-        err << "zentrovia-cat " << p.command << ": unknown option --dry-run\n";
-        return 2;
-    }
+    for (const QString flag : {QStringLiteral("--dry-run"), QStringLiteral("--replace")})
+        if (p.flags.contains(flag) && p.command != QLatin1String("xmp")) {
+            err << "zentrovia-cat " << p.command << ": unknown option " << flag << '\n';
+            return 2;
+        }
     if (p.operands.isEmpty()) {
         err << "zentrovia-cat " << p.command << ": no preview file or directory given\n";
         return 2;
@@ -479,7 +496,8 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
                 out << line << '\n';
         return 0;
     }
-    return writeSidecars(c, *lines, p.flags.contains(QLatin1String("--dry-run")), out, err);
+    return writeSidecars(c, *lines, p.flags.contains(QLatin1String("--dry-run")),
+                         p.flags.contains(QLatin1String("--replace")), out, err);
 }
 
 } // namespace zv::cat

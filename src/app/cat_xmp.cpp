@@ -11,22 +11,33 @@ namespace zv::cat {
 
 QString xmpHelp() {
     return QStringLiteral(
-        "usage: zentrovia-cat xmp [--dry-run] FILE.frg|DIR...\n"
+        "usage: zentrovia-cat xmp [--dry-run] [--replace] FILE.frg|DIR...\n"
         "Writes beside every picture a sidecar (IMG_0001.JPG.xmp) with its keys as dc:subject,\n"
-        "a full date as exif:DateTimeOriginal and a level of 1 to 5 as xmp:Rating. A sidecar\n"
-        "that is there keeps everything else it holds. No JPEG is touched.\n"
+        "its date as exif:DateTimeOriginal (2003-09-20, or 2003-09 and 2003 where only that is\n"
+        "known; a date that is no day of the calendar is reported and not written) and a level\n"
+        "of 1 to 5 as xmp:Rating. No JPEG is touched. A sidecar that is there keeps everything\n"
+        "else it holds, and by default:\n"
+        "  keywords   the catalogue's keys first, then the sidecar's own that the catalogue lacks\n"
+        "  rating     written only where the sidecar has none\n"
+        "  --replace  keywords and rating become the catalogue's, the sidecar's own are dropped\n"
         "  --dry-run  tell what would be written, write nothing\n");
 }
 
-int writeSidecars(Catalogue& c, const QStringList& lines, bool dryRun, QTextStream& out,
-                  QTextStream& err) {
+int writeSidecars(Catalogue& c, const QStringList& lines, bool dryRun, bool replace,
+                  QTextStream& out, QTextStream& err) {
     int written = 0;
     int unchanged = 0;
     int skipped = 0;
     int failed = 0;
+    int refused = 0; // dates that name no day
     for (const QString& line : lines) {
         const QString path = regstringValue(QStringLiteral("path="), line);
-        const xmp::Values values = xmp::fromLine(line);
+        QString dateError;
+        const xmp::Values values = xmp::fromLine(line, &dateError);
+        if (!dateError.isEmpty()) {
+            ++refused;
+            err << path << ": " << dateError << ", no date written\n";
+        }
         if (values.isEmpty())
             continue; // nothing the catalogue knows beyond the picture itself
         const Catalogue::Resolved r = c.resolve(path);
@@ -49,7 +60,8 @@ int writeSidecars(Catalogue& c, const QStringList& lines, bool dryRun, QTextStre
             existing = *bytes;
         }
         QString error;
-        const auto merged = xmp::merge(existing, values, &error);
+        const auto merged =
+            xmp::merge(existing, values, &error, replace ? xmp::Mode::Replace : xmp::Mode::Keep);
         if (!merged) {
             ++failed;
             err << sidecar << ": " << error << ", left as it is\n";
@@ -75,10 +87,13 @@ int writeSidecars(Catalogue& c, const QStringList& lines, bool dryRun, QTextStre
         ++written;
     }
     out << (dryRun ? "would write " : "wrote ") << written << " sidecar(s), " << unchanged
-        << " unchanged, " << skipped << " skipped, " << failed << " failed\n";
+        << " unchanged, " << skipped << " skipped, " << failed << " failed";
+    if (refused > 0)
+        out << ", " << refused << " date(s) refused";
+    out << '\n';
     if (failed > 0)
         return 2;
-    return skipped > 0 ? 1 : 0;
+    return skipped > 0 || refused > 0 ? 1 : 0;
 }
 
 } // namespace zv::cat

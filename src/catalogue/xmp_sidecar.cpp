@@ -3,6 +3,7 @@
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
@@ -35,19 +36,30 @@ void erase(Exiv2::XmpData& data, const char* key) {
 
 } // namespace
 
-Values fromLine(const QString& line) {
+Values fromLine(const QString& line, QString* dateError) {
     Values v;
     for (const QString& key : collectKeys(regstringValue(QStringLiteral("keys="), line)))
         if (!key.isEmpty() && !v.keys.contains(key))
             v.keys << key;
-    static const QRegularExpression full(QStringLiteral("^(\\d{4})([a-z]{3})(\\d{2})$"));
-    const auto m = full.match(regstringValue(QStringLiteral("date="), line));
+    const QString text = regstringValue(QStringLiteral("date="), line);
+    static const QRegularExpression dated(QStringLiteral("^(\\d{4})([a-z]{3})(\\d{2})?$"));
+    static const QRegularExpression yearOnly(QStringLiteral("^(\\d{4})(0000)?$"));
+    const auto m = dated.match(text);
     const int month = m.hasMatch() ? monthPosition(m.captured(2)) : -1;
-    if (month >= 0 && m.captured(3).toInt() >= 1 && m.captured(3).toInt() <= 31)
+    const int day = m.hasMatch() ? m.captured(3).toInt() : -1; // 0 when there is none
+    const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (month >= 0 && day >= 1 && QDate(year, month + 1, day).isValid()) {
         v.date = QStringLiteral("%1-%2-%3")
                      .arg(m.captured(1))
                      .arg(month + 1, 2, 10, QLatin1Char('0'))
                      .arg(m.captured(3));
+    } else if (month >= 0 && day == 0) {
+        v.date = QStringLiteral("%1-%2").arg(m.captured(1)).arg(month + 1, 2, 10, QLatin1Char('0'));
+    } else if (const auto y = yearOnly.match(text); y.hasMatch()) {
+        v.date = y.captured(1);
+    } else if (!text.isEmpty() && dateError) {
+        *dateError = QStringLiteral("date=%1 is no day of the calendar").arg(text);
+    }
     bool ok = false;
     const int level = regstringValue(QStringLiteral("lev="), line).toInt(&ok);
     if (ok && level >= 1 && level <= 5)
@@ -55,7 +67,8 @@ Values fromLine(const QString& line) {
     return v;
 }
 
-std::optional<QByteArray> merge(const QByteArray& existing, const Values& values, QString* error) {
+std::optional<QByteArray> merge(const QByteArray& existing, const Values& values, QString* error,
+                                Mode mode) {
     initialise();
     try {
         Exiv2::XmpData data;
@@ -65,15 +78,25 @@ std::optional<QByteArray> merge(const QByteArray& existing, const Values& values
             return std::nullopt;
         }
         if (!values.keys.isEmpty()) {
+            // Keywords only another tool knows stay, unless the catalogue is to replace them.
+            QStringList keys = values.keys;
+            if (const auto it = data.findKey(Exiv2::XmpKey(kSubject));
+                mode == Mode::Keep && it != data.end())
+                for (long i = 0; i < it->count(); ++i) {
+                    const QString theirs = QString::fromStdString(it->toString(i));
+                    if (!theirs.isEmpty() && !keys.contains(theirs, Qt::CaseInsensitive))
+                        keys << theirs;
+                }
             erase(data, kSubject);
             Exiv2::XmpArrayValue bag(Exiv2::xmpBag);
-            for (const QString& key : values.keys)
+            for (const QString& key : keys)
                 bag.read(key.toStdString());
             data.add(Exiv2::XmpKey(kSubject), &bag);
         }
         if (!values.date.isEmpty())
             data[kDate] = values.date.toStdString();
-        if (values.rating > 0)
+        const bool rated = data.findKey(Exiv2::XmpKey(kRating)) != data.end();
+        if (values.rating > 0 && (mode == Mode::Replace || !rated))
             data[kRating] = std::to_string(values.rating);
         std::string packet;
         if (Exiv2::XmpParser::encode(packet, data) != 0) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zv;
 
@@ -94,6 +95,27 @@ TEST_F(CatTool, CheckReportsEachFaultAndAnOfflineAliasOnce) {
         << out.toStdString();
 }
 
+TEST_F(CatTool, OnePictureUnderTwoNamesIsARepeat) {
+    picture("pics/ok.jpg");
+    picture("pics/locked.jpg");
+    QFile::link(host("pics/ok.jpg"), host("pics/verweis.jpg"));
+    QFile::setPermissions(host("pics/locked.jpg"), QFileDevice::WriteOwner);
+    write("run/zentro.ini", "[pic]\r\nalias=:dev:fotos:\r\nfotos=d:\\pics\r\n");
+    write("run/x.frg", "#name X\r\n"
+                       "path=%fotos%\\ok.jpg,keys=,lev=,date=\r\n"       // 2
+                       "path=d:\\pics\\ok.jpg,keys=:a:,lev=,date=\r\n"   // 3 the same, by alias
+                       "path=d:\\pics\\verweis.jpg,keys=,lev=,date=\r\n" // 4 the same file
+                       "path=d:\\pics\\locked.jpg,keys=,lev=,date=\r\n");
+    EXPECT_EQ(cat({"check", host("run/x.frg")}), 1);
+    const QString f = host("run/x.frg");
+    EXPECT_TRUE(out.contains(f + ":3: same picture as line 2: d:\\pics\\ok.jpg"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(f + ":4: same picture as line 2"));
+    if (::geteuid() != 0) // root reads whatever the mode says
+        EXPECT_TRUE(out.contains(f + ":5: unreadable picture: d:\\pics\\locked.jpg ("))
+            << out.toStdString();
+}
+
 TEST_F(CatTool, UsageAndReadErrorsAreStatusTwo) {
     EXPECT_EQ(cat({}), 2);
     EXPECT_EQ(cat({"sort", "x.frg"}), 2);
@@ -153,6 +175,23 @@ TEST(CatQuery, TheSharedTable) {
     }
 }
 
+TEST(XmpValues, DatesAreWrittenAsFarAsKnownAndOnlyWhenTheyExist) {
+    const auto date = [](const QString& text, QString* error = nullptr) {
+        return xmp::fromLine("path=d:\\a.jpg,keys=,lev=,date=" + text, error).date;
+    };
+    EXPECT_EQ(date("2003sep20"), "2003-09-20");
+    EXPECT_EQ(date("2004feb29"), "2004-02-29");
+    EXPECT_EQ(date("2003sep"), "2003-09");
+    EXPECT_EQ(date("2003sep00"), "2003-09");
+    EXPECT_EQ(date("2003"), "2003");
+    EXPECT_EQ(date("20030000"), "2003");
+    for (const QString bad : {"2003feb30", "2003feb29", "2003sep31", "2003xyz01", "200"}) {
+        QString error;
+        EXPECT_TRUE(date(bad, &error).isEmpty()) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << bad.toStdString();
+    }
+}
+
 TEST_F(CatTool, XmpSidecarsKeepWhatOtherToolsWrote) {
     picture("pics/IMG_0001.JPG");
     picture("pics/img_0002.jpg");
@@ -161,9 +200,10 @@ TEST_F(CatTool, XmpSidecarsKeepWhatOtherToolsWrote) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    // Another tool's sidecar: its title stays, its subject is replaced by the catalogue's.
+    // Another tool's sidecar: its title, keywords and rating stay; the catalogue's keys come
+    // first.
     QString error;
-    auto other = xmp::merge({}, {{"alt"}, {}, 0}, &error);
+    auto other = xmp::merge({}, {{"alt", "Berg"}, {}, 4}, &error);
     ASSERT_TRUE(other);
     other->replace("<rdf:Description rdf:about=\"\"",
                    "<rdf:Description rdf:about=\"\" xmlns:photoshop="
@@ -171,7 +211,7 @@ TEST_F(CatTool, XmpSidecarsKeepWhatOtherToolsWrote) {
     write("pics/img_0002.jpg.xmp", *other);
     write("run/a.frg", "#name A\r\n"
                        "path=d:\\pics\\img_0001.jpg,keys=:see:Müller:,lev=3,date=2003sep20\r\n"
-                       "path=d:\\pics\\img_0002.jpg,keys=:berg:,lev=9,date=2003sep\r\n"
+                       "path=d:\\pics\\img_0002.jpg,keys=:berg:,lev=2,date=2003sep\r\n"
                        "path=d:\\pics\\fehlt.jpg,keys=:x:,lev=1,date=\r\n");
     EXPECT_EQ(cat({"xmp", "--dry-run", host("run/a.frg")}), 1);
     EXPECT_FALSE(QFileInfo::exists(host("pics/IMG_0001.JPG.xmp"))) << "a dry run writes nothing";
@@ -192,9 +232,9 @@ TEST_F(CatTool, XmpSidecarsKeepWhatOtherToolsWrote) {
     EXPECT_TRUE(merged.contains("Bern")) << merged.toStdString();
     const auto secondValues = xmp::read(merged, &error);
     ASSERT_TRUE(secondValues);
-    EXPECT_EQ(secondValues->keys, QStringList({"berg"}));
-    EXPECT_TRUE(secondValues->date.isEmpty()) << "a partial date is no DateTimeOriginal";
-    EXPECT_EQ(secondValues->rating, 0) << "level 9 is no rating";
+    EXPECT_EQ(secondValues->keys, QStringList({"berg", "alt"}));
+    EXPECT_EQ(secondValues->date, "2003-09") << "as far as the date is known";
+    EXPECT_EQ(secondValues->rating, 4) << "the other tool's rating stays";
 
     QFile jpeg(host("pics/IMG_0001.JPG"));
     jpeg.open(QIODevice::ReadOnly);
@@ -202,6 +242,15 @@ TEST_F(CatTool, XmpSidecarsKeepWhatOtherToolsWrote) {
     // Run again: nothing changes.
     EXPECT_EQ(cat({"xmp", host("run/a.frg")}), 1);
     EXPECT_TRUE(out.contains("wrote 0 sidecar(s), 2 unchanged")) << out.toStdString();
+
+    // --replace makes keys and rating the catalogue's.
+    EXPECT_EQ(cat({"xmp", "--replace", host("run/a.frg")}), 1);
+    second.close();
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    const auto replaced = xmp::read(second.readAll(), &error);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->keys, QStringList({"berg"}));
+    EXPECT_EQ(replaced->rating, 2);
 
     // A sidecar that is no XMP is left alone.
     write("pics/img_0002.jpg.xmp", "kaputt <x");
