@@ -326,13 +326,16 @@ bool TFotren::beginJournal(int s) {
     for (const QString& f : files)
         recoverRenameJournalOf(program_, f);
     auto journal = std::make_unique<RenameJournal>(program_.fs, files.first());
+    // One that could not be completed stays: its records are still needed.
+    const bool leftOver = journal->exists();
     if (const int code = journal->begin(files)) {
         program_.messages.reportError(
             QStringLiteral("rendolabClick"),
             QStringLiteral("Umbenennungs-Journal %1 nicht geschrieben (E/A-Fehler %2)")
                 .arg(journal->path())
                 .arg(code));
-        journal->remove();
+        if (!leftOver)
+            journal->remove();
         return false;
     }
     journal_ = std::move(journal);
