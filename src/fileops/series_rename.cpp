@@ -34,6 +34,7 @@ void SeriesRename::reset() {
 }
 
 void SeriesRename::end() {
+    movedAside_.clear();
     counter = -1;
     index = -1;
     running = false;
@@ -46,6 +47,7 @@ bool SeriesRename::buildPathList(const QStringList& lines, const QList<RenameLin
     paths_.clear();
     lines_.clear();
     aliasIndex_.clear();
+    movedAside_.clear();
     if (lines.size() != resolved.size())
         return false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -80,6 +82,7 @@ QString SeriesRename::takeSelection(int first, int last) {
     if (first < 0 || first >= paths_.size())
         return QString();
     index = rangeStart = endMark = first;
+    movedAside_.clear();
     running = false;
     wholeList = false;
     counter = -1;
@@ -97,6 +100,7 @@ QString SeriesRename::takeWholeList() {
     if (paths_.isEmpty())
         return QString();
     index = rangeStart = 0;
+    movedAside_.clear();
     wholeList = true;
     running = false;
     counter = -1;
@@ -153,13 +157,27 @@ std::optional<int> SeriesRename::step(const std::function<bool(int)>& selected,
             running = false;
             return std::nullopt;
         }
+        const QString refused = refusedName(newName_);
+        if (!refused.isEmpty()) {
+            host_.report(QStringLiteral("doRename"), refused);
+            running = false;
+            return std::nullopt;
+        }
+        // Refused before the first file moves, so a run never stops halfway for its numbers.
+        if (index >= 0 && endMark > index &&
+            qint64(found->first) + (endMark - index) > std::numeric_limits<int>::max()) {
+            host_.report(QStringLiteral("doRename"),
+                         QStringLiteral("Zähler %1 zu groß: %2 Bilder bis zur Endemarke")
+                             .arg(found->first)
+                             .arg(endMark - index + 1));
+            running = false;
+            return std::nullopt;
+        }
         counter = found->first;
         counterPos = found->second;
     }
     if (index > endMark || index < 0 || index >= paths_.size())
         return renamecode::kDone;
-    if (counter >= std::numeric_limits<int>::max() - 1)
-        return renamecode::kDone; // no further number fits
     const QString t =
         lpath::join(targetDir, numberedName(newName_, counterPos, int(counter), extension));
     const int result = renameObject(t, index);
@@ -210,23 +228,72 @@ int SeriesRename::renameObject(const QString& t, int i) {
         saveAside = t + suffix;
         while (fs_.exists(saveAside))
             saveAside += suffix;
-        if (fs_.rename(t, saveAside) != 0)
+        const QString target = j >= 0 ? plannedTarget(j, saveAside) : QString();
+        if (journalledMove(t, saveAside, target, true) != 0)
             return renamecode::kSaveAsideFailed;
         if (j >= 0) {
             // The line follows its picture at once, so a run that ends here leaves no line
             // pointing at another photo.
+            movedAside_.insert(j);
             paths_[j] = saveAside;
             lines_[j] = lineWithPath(j, saveAside);
             host_.lineChanged(j, lines_[j], saveAside, false);
+            atSeam("line changed");
         }
     }
-    if (fs_.rename(currentPath, t) != 0)
+    if (journalledMove(currentPath, t, QString(), false) != 0)
         return renamecode::kRenameFailed;
     paths_[i] = t;
     lines_[i] = lineWithPath(i, t);
     currentPath = t;
     host_.lineChanged(i, lines_[i], t, true);
+    atSeam("line changed");
     return renamecode::kRenamed;
+}
+
+int SeriesRename::journalledMove(const QString& from, const QString& to, const QString& target,
+                                 bool aside) {
+    if (journal_) {
+        const int code =
+            aside ? journal_->appendAside(from, to, target) : journal_->appendMove(from, to);
+        if (code != 0)
+            return code;
+    }
+    const int code = fs_.rename(from, to);
+    if (code != 0) {
+        if (journal_)
+            journal_->appendFailed();
+        return code;
+    }
+    atSeam(aside ? "moved aside" : "renamed");
+    return 0;
+}
+
+QString SeriesRename::plannedTarget(int j, const QString& pathNow) const {
+    const qint64 number = qint64(counter) + (j - index);
+    if (number < 0 || number > std::numeric_limits<int>::max())
+        return QString();
+    QString ext = extension;
+    if (wholeList) {
+        if (pathNow.contains(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            ext = QStringLiteral(".jpg");
+        else if (pathNow.contains(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+            ext = QStringLiteral(".jpeg");
+    }
+    return lpath::join(targetDir, numberedName(newName_, counterPos, int(number), ext));
+}
+
+QString SeriesRename::refusedName(const QString& name) {
+    bool bad = name.contains(QLatin1String("..")) || name.contains(QLatin1Char(',')) ||
+               name.contains(QLatin1Char(':')) || name.contains(QLatin1Char('\\')) ||
+               name.contains(QLatin1Char('/'));
+    for (const QChar c : name)
+        bad = bad || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    if (!bad)
+        return QString();
+    return QStringLiteral("Neuer Name \"%1\" enthält unzulässige Zeichen (, : \\ / .. "
+                          "oder Steuerzeichen)")
+        .arg(name);
 }
 
 QString SeriesRename::lineWithPath(int i, const QString& path) const {
@@ -250,6 +317,16 @@ void SeriesRename::choose(int i) {
 
 std::optional<int> SeriesRename::nextPicture(const std::function<bool(int)>& selected) {
     for (;;) {
+        if (counter == std::numeric_limits<int>::max()) {
+            if (index >= endMark || index + 1 >= paths_.size())
+                return renamecode::kDone;
+            // The end mark moved after the run began: the next number does not fit.
+            host_.report(QStringLiteral("doRename"), QStringLiteral("Zähler %1 zu groß für Bild %2")
+                                                         .arg(qint64(counter) + 1)
+                                                         .arg(index + 2));
+            running = false;
+            return std::nullopt;
+        }
         ++index;
         ++counter;
         if (index > endMark || index >= paths_.size())
@@ -263,7 +340,7 @@ std::optional<int> SeriesRename::nextPicture(const std::function<bool(int)>& sel
             choose(index);
             return std::nullopt;
         }
-        if (selected(index) || path.contains(QLatin1String("_sv"))) {
+        if (selected(index) || movedAside_.contains(index)) {
             choose(index);
             return std::nullopt;
         }

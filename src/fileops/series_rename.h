@@ -1,9 +1,11 @@
 #pragma once
 
 #include "catalogue/alias_table.h"
+#include "fileops/rename_journal.h"
 #include "platform/file_system.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -90,6 +92,12 @@ public:
     // Moves the picture at index i to t, moving a file in the way aside first.
     int renameObject(const QString& t, int i);
 
+    // Every move is written to the journal before it happens (none without a journal).
+    void setJournal(RenameJournal* journal) { journal_ = journal; }
+    void setSeam(CrashSeam seam) { seam_ = std::move(seam); }
+    // Why a typed new name cannot be used; empty when it can.
+    static QString refusedName(const QString& name);
+
     bool running = false;
     bool wholeList = false;
     int counter = -1;
@@ -114,6 +122,14 @@ private:
     // The line of index i with its path replaced by path, in the alias form it had.
     QString lineWithPath(int i, const QString& path) const;
     void choose(int i);
+    // The name the run will give the picture at index j, as things stand.
+    QString plannedTarget(int j, const QString& pathNow) const;
+    // A move journalled first; 0 or the move's error.
+    int journalledMove(const QString& from, const QString& to, const QString& target, bool aside);
+    void atSeam(const char* step) const {
+        if (seam_)
+            seam_(step);
+    }
 
     FileSystem& fs_;
     const AliasTable& aliases_;
@@ -122,6 +138,11 @@ private:
     QStringList lines_;
     QList<int> aliasIndex_;
     QString newName_;
+    // Lines whose pictures this run moved aside: they get their new names whether selected or
+    // not (a "_sv" in a path proves nothing, a folder may be called so).
+    QSet<int> movedAside_;
+    RenameJournal* journal_ = nullptr;
+    CrashSeam seam_;
 };
 
 } // namespace zv

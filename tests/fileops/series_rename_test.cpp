@@ -55,25 +55,36 @@ struct Rename : ::testing::Test {
         }
         return m;
     }
-    // A preview of the given catalogue names, all in d:\bilder.
-    void preview(const QStringList& names) {
+    // A preview of the given catalogue names, all in d:\bilder (or another folder).
+    void preview(const QStringList& names, const QString& folder = "bilder") {
         QStringList lines;
         QList<RenameLine> resolved;
+        host.lines.clear();
         for (const QString& n : names) {
-            const QString path = "d:\\bilder\\" + n;
+            const QString path = "d:\\" + folder + "\\" + n;
             lines << "path=" + path + ",keys=:" + n + ":,lev=2,date=2003sep20";
             resolved << RenameLine{path, -1};
+            host.lines[int(host.lines.size())] = lines.last();
         }
-        ASSERT_TRUE(run.buildPathList(lines, resolved, "d:\\bilder"));
+        ASSERT_TRUE(run.buildPathList(lines, resolved, "d:\\" + folder));
     }
-    // Runs until the end; the end code.
+    // Runs until the end; the end code. After every step the data window, as the host was
+    // told, shows what the run holds.
     int runToEnd(const std::function<bool(int)>& selected) {
         run.running = true;
-        for (int guard = 0; guard < 100000; ++guard)
-            if (const auto end = run.step(selected, true))
+        for (int guard = 0; guard < 100000; ++guard) {
+            const auto end = run.step(selected, true);
+            for (int i = 0; i < run.lines().size(); ++i)
+                if (host.lines[i] != run.lines()[i]) {
+                    ADD_FAILURE() << "line " << i << " shown as " << host.lines[i].toStdString()
+                                  << " but is " << run.lines()[i].toStdString();
+                    return 97;
+                }
+            if (end)
                 return *end;
-            else if (!run.running)
+            if (!run.running)
                 return 99;
+        }
         return 98;
     }
 };
@@ -258,7 +269,6 @@ TEST_F(Rename, RandomRunsNeverLoseAPhoto) {
         run.setNewName(stem + QString::number(rng.bounded(1, 10))
                                   .rightJustified(1 + rng.bounded(2), QLatin1Char('0')));
         host.answer = rng.bounded(2) == 0;
-        host.lines.clear();
         const int end = runToEnd([&](int i) { return selection[size_t(i)]; });
         EXPECT_TRUE(end == renamecode::kDone || end == renamecode::kBeyondEndMark)
             << end << " round " << round << " " << run.endText(end, 1).toStdString() << " in "
@@ -285,4 +295,64 @@ TEST_F(Rename, RandomRunsNeverLoseAPhoto) {
             EXPECT_TRUE(run.lines()[i].startsWith("path=" + run.paths()[i] + ",keys=:" + names[i]));
         }
     }
+}
+
+TEST_F(Rename, AWholeListShiftedByOneEndsNormallyWithoutAQuestion) {
+    write("a1.jpg", "first");
+    write("a2.jpg", "second");
+    preview({"a1.jpg", "a2.jpg"});
+    run.takeWholeList();
+    run.setNewName("a2");
+    EXPECT_EQ(runToEnd(kAll), renamecode::kDone);
+    EXPECT_TRUE(host.questions.isEmpty());
+    const auto files = contents();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("a2.jpg"), "first");
+    EXPECT_EQ(files.at("a3.jpg"), "second");
+}
+
+// Only pictures the run itself moved aside join a selection, not every path with "_sv" in it.
+TEST_F(Rename, AFolderNamedLikeAParkedFileSelectsNothing) {
+    QDir().mkpath(dir.path() + "/pics_sv");
+    for (const QString n : {"a.jpg", "b.jpg", "c.jpg"}) {
+        QFile f(dir.path() + "/pics_sv/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n.toUtf8());
+    }
+    preview({"a.jpg", "b.jpg", "c.jpg"}, "pics_sv");
+    run.takeSelection(0, 2);
+    run.setNewName("x1");
+    EXPECT_EQ(runToEnd([](int i) { return i != 1; }), renamecode::kDone);
+    const QStringList names = QDir(dir.path() + "/pics_sv").entryList(QDir::Files);
+    EXPECT_EQ(names, (QStringList{"b.jpg", "x1.jpg", "x3.jpg"}));
+}
+
+TEST_F(Rename, UnusableNamesAndCountersAreRefusedBeforeAnythingMoves) {
+    write("a.jpg", "a");
+    write("b.jpg", "b");
+    for (const QString bad : {"x,1", "d:x1", "..\\x1", "sub/x1", "x\t1", "a..1"}) {
+        host.reports.clear();
+        preview({"a.jpg", "b.jpg"});
+        run.takeWholeList();
+        run.setNewName(bad);
+        EXPECT_EQ(runToEnd(kAll), 99) << bad.toStdString();
+        ASSERT_EQ(host.reports.size(), 1) << bad.toStdString();
+        EXPECT_TRUE(host.reports[0].contains("enthält unzulässige Zeichen"));
+    }
+    // The second picture would need 2147483648.
+    host.reports.clear();
+    preview({"a.jpg", "b.jpg"});
+    run.takeWholeList();
+    run.setNewName("x2147483647");
+    EXPECT_EQ(runToEnd(kAll), 99);
+    ASSERT_EQ(host.reports.size(), 1);
+    EXPECT_TRUE(host.reports[0].contains("zu groß"));
+    EXPECT_EQ(contents().count("a.jpg") + contents().count("b.jpg"), 2u);
+    // The last number that fits is used.
+    host.reports.clear();
+    preview({"a.jpg", "b.jpg"});
+    run.takeWholeList();
+    run.setNewName("x2147483646");
+    EXPECT_EQ(runToEnd(kAll), renamecode::kDone);
+    EXPECT_EQ(contents().at("x2147483647.jpg"), "b");
 }

@@ -14,6 +14,7 @@
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/ui/rename_files.h"
 #include "fileops/ui/tfotren.h"
 #include "platform/logical_path.h"
 #include "preview/ui/date_controls.h"
@@ -150,6 +151,8 @@ void TFoto::auxTick() {
 }
 
 void TFoto::initFun() {
+    // A series rename the last session did not finish is completed before any preview is read.
+    recoverRenameJournals(program_);
     {
         DatePanel& date = *datePanel_;
         const QSignalBlocker y(date.upDownYear()), m(date.upDownMonth()), d(date.upDownDay());

@@ -8,6 +8,7 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/ui/rename_files.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 #include "preview/ui/filter_panel.h"
@@ -72,6 +73,8 @@ bool regloadClick(Program& p, int slot) {
     const QString admin = adminDirFromPreviewPath(path);
     if (!admin.isEmpty())
         st.adminDir = admin;
+    // A series rename that was killed left its journal: the file follows the photos first.
+    recoverRenameJournalOf(p, path);
     int code = 0;
     const auto bytes = p.fs.readAll(path, &code);
     if (!bytes) {

@@ -6,6 +6,7 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/ui/rename_files.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
@@ -185,6 +186,11 @@ void TFotren::rendolabClick() {
 void TFotren::rename_zyk(int s) {
     if (s != slot_)
         return;
+    if (run_.running && !runOpen_ && !beginJournal(s)) {
+        run_.running = false;
+        rename_end(s, renamecode::kStopped);
+        return;
+    }
     if (run_.running) {
         rendolab_->setColours(colour::fuchsia, Qt::black);
         QListView* list = program_.sout(s).regListBox();
@@ -203,7 +209,11 @@ void TFotren::rename_zyk(int s) {
                 break;
             }
         } while (!program_.scripted && run_.running && budget.elapsed() < kCycleBudgetMs);
+        // A run stopped by a refused name or counter ends here as well.
+        if (!run_.running)
+            finishJournal();
     } else {
+        finishJournal(); // the GO label switched the run off
         const bool ready = !renedit_->text().isEmpty() && (hasSelection(s) || run_.wholeList);
         rendolab_->setColours(ready ? colour::green : colour::silver, Qt::black);
     }
@@ -214,6 +224,7 @@ void TFotren::rename_end(int s, int code) {
     if (s == 0)
         return;
     const QString text = run_.endText(code, s);
+    finishJournal();
     run_.end();
     program_.state.curPicPath.clear();
     if (s >= 1 && s <= kMaxUsableSlots)
@@ -299,8 +310,68 @@ void TFotren::hideEvent(QHideEvent* event) {
     }
     run_.running = false;
     run_.wholeList = false;
+    finishJournal();
     rendolab_->setColours(colour::silver, Qt::black);
     rangelab_->setColours(colour::teal, Qt::white);
+}
+
+bool TFotren::beginJournal(int s) {
+    const QStringList files = renamePreviewFiles(program_, s);
+    // A preview never saved has no file to keep in step; its lines are in the window only.
+    if (files.isEmpty()) {
+        runOpen_ = true;
+        return true;
+    }
+    // A journal left by a run that was killed is completed first, so the files start true.
+    for (const QString& f : files)
+        recoverRenameJournalOf(program_, f);
+    auto journal = std::make_unique<RenameJournal>(program_.fs, files.first());
+    // One that could not be completed stays: its records are still needed.
+    const bool leftOver = journal->exists();
+    if (const int code = journal->begin(files)) {
+        program_.messages.reportError(
+            QStringLiteral("rendolabClick"),
+            QStringLiteral("Umbenennungs-Journal %1 nicht geschrieben (E/A-Fehler %2)")
+                .arg(journal->path())
+                .arg(code));
+        if (!leftOver)
+            journal->remove();
+        return false;
+    }
+    journal_ = std::move(journal);
+    runOpen_ = true;
+    changesBefore_ = program_.pics(s).changes;
+    run_.setJournal(journal_.get());
+    return true;
+}
+
+void TFotren::finishJournal() {
+    if (!runOpen_)
+        return;
+    runOpen_ = false;
+    if (!journal_)
+        return;
+    run_.setJournal(nullptr);
+    const QString journalPath = journal_->path();
+    journal_.reset();
+    const int s = slot_;
+    const RenameCompletion done =
+        completeRenameJournal(program_.fs, program_.state.aliases, journalPath, false);
+    if (done.error) {
+        // The journal stays: the next start or read of the file completes it.
+        program_.messages.reportError(
+            QStringLiteral("rename_end"),
+            QStringLiteral("Vorschau-File %1 nicht angepasst (E/A-Fehler %2)")
+                .arg(done.failedFile)
+                .arg(done.error));
+        return;
+    }
+    if (s >= 1 && s <= kMaxUsableSlots) {
+        adoptCompletion(program_, s, done);
+        // What the run changed is on disk now; the user's own edits stay to be saved.
+        program_.pics(s).changes = changesBefore_;
+    }
+    offerOtherPreviewFiles(program_, done.moves, done.previewFiles);
 }
 
 } // namespace zv

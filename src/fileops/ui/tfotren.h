@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <memory>
 
 namespace zv {
 
@@ -44,6 +45,10 @@ private:
     void pictureChosen(int i, const QString& path) override;
 
     bool buildPathList(int s);
+    // A run starts: its journal beside the slot's preview file. False when it cannot be written.
+    bool beginJournal(int s);
+    // A run ended, however: the preview files on disk name the photos where they are now.
+    void finishJournal();
     void setCurrentLine(int s, int i);
     bool hasSelection(int s) const;
     void showRange(int from, int to);
@@ -53,6 +58,9 @@ private:
 
     Program& program_;
     SeriesRename run_;
+    std::unique_ptr<RenameJournal> journal_;
+    int changesBefore_ = 0;
+    bool runOpen_ = false; // a run began and its end was not handled yet
     int slot_ = 0;
     QLineEdit* srcedit_ = nullptr;
     QLineEdit* renedit_ = nullptr;

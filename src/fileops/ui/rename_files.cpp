@@ -1,0 +1,135 @@
+#include "fileops/ui/rename_files.h"
+
+#include "app/ui/program.h"
+
+namespace zv {
+
+namespace {
+
+bool listed(const QStringList& files, const QString& file, const FileSystem& fs) {
+    for (const QString& f : files)
+        if (fs.absolute(f).compare(fs.absolute(file), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void complete(Program& p, const QString& journalPath) {
+    const RenameCompletion done = completeRenameJournal(p.fs, p.state.aliases, journalPath, true);
+    const QString suffix = RenameJournal::pathFor(QString());
+    const QString previewFile = journalPath.left(journalPath.size() - suffix.size());
+    if (done.error) {
+        p.messages.reportError(
+            QStringLiteral("Umbenennung"),
+            QStringLiteral("Umbenennung von %1 wurde unterbrochen: %2 nicht angepasst "
+                           "(E/A-Fehler %3)")
+                .arg(previewFile, done.failedFile)
+                .arg(done.error));
+        return;
+    }
+    p.messages.ask(MsgType::Information,
+                   QStringLiteral("Umbenennung von %1 wurde unterbrochen: %2 Zeile(n) angepasst")
+                       .arg(previewFile)
+                       .arg(done.changedLines),
+                   {Button::Ok});
+    // Preview files that are open take what is on disk now as the base of their saves.
+    for (int s = 1; s <= p.state.anzPrev; ++s)
+        for (const QString& f : done.previewFiles)
+            if (listed(p.pics(s).document.files(), f, p.fs)) {
+                adoptCompletion(p, s, done);
+                break;
+            }
+}
+
+} // namespace
+
+QStringList renamePreviewFiles(Program& p, int slot) {
+    PictureList& pics = p.pics(slot);
+    QStringList files;
+    for (const QString& f : pics.document.files())
+        if (p.fs.fileExists(f) && !listed(files, f, p.fs))
+            files << f;
+    if (!pics.previewFilePath.isEmpty() && p.fs.fileExists(pics.previewFilePath) &&
+        !listed(files, pics.previewFilePath, p.fs))
+        files << pics.previewFilePath;
+    return files;
+}
+
+void recoverRenameJournals(Program& p) {
+    const QString admin = p.state.adminDir;
+    if (admin.isEmpty())
+        return;
+    for (const QString& journal : filesBelow(p.fs, admin, RenameJournal::pathFor(QString())))
+        complete(p, journal);
+}
+
+void recoverRenameJournalOf(Program& p, const QString& previewFile) {
+    if (previewFile.isEmpty())
+        return;
+    const QString journal = RenameJournal::pathFor(previewFile);
+    if (p.fs.fileExists(journal))
+        complete(p, journal);
+}
+
+void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringList& own) {
+    PathMoves real;
+    for (auto it = moves.cbegin(); it != moves.cend(); ++it)
+        if (it.key() != it.value().toLower())
+            real.insert(it.key(), it.value());
+    if (real.isEmpty() || p.state.adminDir.isEmpty())
+        return;
+    QStringList others;
+    for (const QString& f : filesBelow(p.fs, p.state.adminDir, QStringLiteral(".frg"))) {
+        if (listed(own, f, p.fs))
+            continue;
+        const auto bytes = p.fs.readAll(f);
+        if (bytes && catchUpBytes(*bytes, real, p.state.aliases).changedLines > 0)
+            others << f;
+    }
+    if (others.isEmpty())
+        return;
+    const Button answer = p.messages.ask(
+        MsgType::Confirmation,
+        QStringLiteral("%1 weitere Vorschau-File(s) nennen umbenannte Bilder: anpassen?")
+            .arg(others.size()),
+        {Button::Yes, Button::No});
+    if (answer != Button::Yes)
+        return;
+    for (const QString& f : others) {
+        int changed = 0;
+        if (const int code =
+                catchUpFile(p.fs, f, real, p.state.aliases, nullptr, &changed, nullptr))
+            p.messages.reportError(
+                QStringLiteral("Umbenennung"),
+                QStringLiteral("Vorschau-File %1 nicht angepasst (E/A-Fehler %2)")
+                    .arg(f)
+                    .arg(code));
+    }
+}
+
+void adoptCompletion(Program& p, int slot, const RenameCompletion& done) {
+    PictureList& pics = p.pics(slot);
+    const QStringList files = pics.document.files();
+    PreviewDocument doc;
+    for (const QString& f : files) {
+        QByteArray bytes;
+        bool found = false;
+        for (auto it = done.contents.cbegin(); it != done.contents.cend(); ++it)
+            if (p.fs.absolute(it.key()).compare(p.fs.absolute(f), Qt::CaseInsensitive) == 0) {
+                bytes = it.value();
+                found = true;
+            }
+        if (!found) {
+            const auto disk = p.fs.readAll(f);
+            if (!disk)
+                continue;
+            bytes = *disk;
+        }
+        doc.appendFile(PreviewDocument::parse(bytes), f);
+    }
+    if (!doc.isEmpty() || files.isEmpty())
+        pics.document = doc;
+    for (QString& line : pics.kept)
+        line = lineAfterMoves(line, done.moves, p.state.aliases);
+}
+
+} // namespace zv
