@@ -1,5 +1,6 @@
 // zentrovia-bench: measures corpus generation, thumbnail throughput and preview loading.
 
+#include "aliases_mode.h"
 #include "corpus_mode.h"
 #include "exif_mode.h"
 #include "overview_mode.h"
@@ -27,7 +28,8 @@ int usage() {
            "       zentrovia-bench thumbs DIR [--size S]        (default 70)\n"
            "       zentrovia-bench preview START_DIR FILE.frg [--hostile-cache]\n"
            "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n"
-           "       zentrovia-bench exif DIR\n";
+           "       zentrovia-bench exif DIR\n"
+           "       zentrovia-bench aliases N\n";
     return 2;
 }
 
@@ -98,6 +100,11 @@ int runMode(const QStringList& args) {
         if (!ok || cell <= 8)
             return usage(); // a cell holds a 4-pixel margin on each side
         return runThumbs(pos[0], cell);
+    }
+    if (mode == QLatin1String("aliases") && pos.size() == 1 && !parsed->size) {
+        bool ok = false;
+        const int count = pos[0].toInt(&ok);
+        return ok && count >= 0 ? runAliases(count) : usage();
     }
     if (mode == QLatin1String("exif") && pos.size() == 1 && !parsed->size)
         return runExif(pos[0]);

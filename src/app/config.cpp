@@ -6,6 +6,7 @@
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 
+#include <QSet>
 #include <QStandardPaths>
 
 namespace zv {
@@ -80,7 +81,7 @@ QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
         aliasValue = QStringLiteral(":dev:");
     }
     QList<ConfiguredAlias> result{{QStringLiteral("dev"), paths::expandDev(treeDefault, dev)}};
-    QStringList names{QStringLiteral("dev")};
+    QSet<QString> names{QStringLiteral("dev")}; // case-folded
     for (const QString& name : aliasValue.mid(5).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         // "a=b" would be written as key "a" and read back as another alias on every start.
         if (!AliasTable::isUsableName(name)) {
@@ -89,9 +90,9 @@ QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
         }
         const QString dir =
             paths::expandDev(ini.value(QStringLiteral("pic"), name).value_or(treeDefault), dev);
-        if (names.contains(name, Qt::CaseInsensitive))
+        if (names.contains(name.toCaseFolded()))
             continue;
-        names << name;
+        names.insert(name.toCaseFolded());
         const bool usable = lpath::isAbsolute(dir);
         if (!usable)
             wrong(name);
@@ -156,12 +157,11 @@ ConfigCheck Config::read() {
     const QString bildeditor =
         paths::expandDev(ini.text("common", QStringLiteral("bildeditor"), QString()), st.dev);
     st.bildeditorCommand = configuredCommand(bildeditor, exists);
-    if (bildeditor.isEmpty() || !st.bildeditorCommand.isEmpty()) {
-        st.bildeditor = bildeditor;
-    } else {
-        st.bildeditor.clear();
+    // A picture editor that is not there today (a drive not mounted) is reported and stays
+    // the user's setting: only its command is empty.
+    st.bildeditor = bildeditor;
+    if (!bildeditor.isEmpty() && st.bildeditorCommand.isEmpty())
         wrong(QStringLiteral("bildeditor"));
-    }
     // Window places are clamped to the screen, on both sides, without a report.
     st.mainx =
         std::clamp(integer("common", "mainx", 100), 0, std::max(0, st.screenWidthLimit - 300));
@@ -311,8 +311,7 @@ int Config::write() {
     for (int i = 0; i < st.aliases.count(); ++i)
         ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
 
-    // A wrong picture editor was cleared when read; its key is emptied, not left wrong.
-    if (!st.bildeditor.isEmpty() || ini.has("common", "bildeditor"))
+    if (!st.bildeditor.isEmpty())
         ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
     return fs_.writeAllAtomic(path(), ini.save());
 }

@@ -3,6 +3,7 @@
 #include "platform/text_file.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace zv {
 
@@ -52,69 +53,99 @@ IniText IniText::parse(const QByteArray& bytes) {
     return ini;
 }
 
-std::optional<std::pair<int, int>> IniText::sectionRange(const QString& section) const {
-    const int n = int(lines_.size());
-    for (int i = 0; i < n; ++i) {
-        QString name;
-        if (!isSectionHeader(lines_[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        int end = i + 1;
-        while (end < n && !isSectionHeader(lines_[end], nullptr))
-            ++end;
-        return std::make_pair(i + 1, end);
-    }
-    return std::nullopt;
+QString IniText::keyOf(const QString& section, const QString& key) {
+    return section.toCaseFolded() + QLatin1Char('\n') + key.trimmed().toCaseFolded();
 }
 
-int IniText::keyLine(int from, int to, const QString& key) const {
-    for (int i = from; i < to; ++i) {
-        const QString& line = lines_[i];
-        if (isComment(line))
+const IniText::Index& IniText::index() const {
+    if (index_)
+        return *index_;
+    Index ix;
+    const int n = int(lines_.size());
+    QString current; // the section whose first occurrence is being read; empty: none
+    for (int i = 0; i < n; ++i) {
+        QString name;
+        if (isSectionHeader(lines_[i], &name)) {
+            if (!current.isEmpty())
+                ix.sections[current].second = i;
+            current = name.toCaseFolded();
+            if (ix.sections.contains(current))
+                current.clear(); // a repeated section: only the first one is read
+            else
+                ix.sections.insert(current, {i + 1, n});
             continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return i;
+        }
+        if (current.isEmpty() || isComment(lines_[i]))
+            continue;
+        const qsizetype eq = lines_[i].indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString k = current + QLatin1Char('\n') + lines_[i].left(eq).trimmed().toCaseFolded();
+        if (!ix.keys.contains(k))
+            ix.keys.insert(k, i);
     }
-    return -1;
+    index_ = std::move(ix);
+    return *index_;
 }
 
 std::optional<QString> IniText::value(const QString& section, const QString& key) const {
-    const auto range = sectionRange(section);
-    if (!range)
+    const QString k = keyOf(section, key);
+    QString line;
+    if (const auto it = index().keys.constFind(k); it != index().keys.cend())
+        line = lines_[*it];
+    else if (const auto at = addedKeys_.constFind(k); at != addedKeys_.cend())
+        line = added_.value(section.toCaseFolded()).value(*at);
+    else
         return std::nullopt;
-    const int i = keyLine(range->first, range->second, key);
-    if (i < 0)
-        return std::nullopt;
-    const QString& line = lines_[i];
     return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 void IniText::set(const QString& section, const QString& key, const QString& value) {
-    auto range = sectionRange(section);
-    if (!range) {
+    const QString k = keyOf(section, key);
+    const QString s = section.toCaseFolded();
+    QString* line = nullptr;
+    if (const auto it = index().keys.constFind(k); it != index().keys.cend())
+        line = &lines_[*it];
+    else if (const auto at = addedKeys_.constFind(k); at != addedKeys_.cend())
+        line = &added_[s][*at];
+    if (line) {
+        const QString old = line->mid(line->indexOf(QLatin1Char('=')) + 1);
+        if (old.trimmed() != value)
+            *line = line->left(line->indexOf(QLatin1Char('=')) + 1) + value;
+        return;
+    }
+    if (!index().sections.contains(s)) {
         lines_ << QLatin1Char('[') + section + QLatin1Char(']');
         lines_ << key + QLatin1Char('=') + value;
+        index_.reset();
         return;
     }
-    const int i = keyLine(range->first, range->second, key);
-    if (i >= 0) {
-        QString& line = lines_[i];
-        const QString old = line.mid(line.indexOf(QLatin1Char('=')) + 1);
-        if (old.trimmed() != value)
-            line = line.left(line.indexOf(QLatin1Char('=')) + 1) + value;
-        return;
-    }
-    // After the last line of the section that is not blank, so that blank lines between
-    // sections stay where they are.
-    int at = range->second;
-    while (at > range->first && lines_[at - 1].trimmed().isEmpty())
-        --at;
-    lines_.insert(at, key + QLatin1Char('=') + value);
+    addedKeys_.insert(k, int(added_[s].size()));
+    added_[s] << key + QLatin1Char('=') + value;
 }
 
 QByteArray IniText::bytes() const {
-    QString text = lines_.join(eol_);
-    if (!lines_.isEmpty() && endsWithEol_)
+    QStringList lines = lines_;
+    if (!added_.isEmpty()) {
+        // Each section's added keys go after the last line of its body that is not blank, so
+        // that blank lines between sections stay where they are; from the end backwards, so
+        // that the places found before stay right.
+        QList<std::pair<int, QString>> places;
+        for (auto it = added_.cbegin(); it != added_.cend(); ++it) {
+            const auto range = index().sections.value(it.key());
+            int at = range.second;
+            while (at > range.first && lines_[at - 1].trimmed().isEmpty())
+                --at;
+            places.append({at, it.key()});
+        }
+        std::sort(places.begin(), places.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [at, section] : places) {
+            lines = lines.mid(0, at) + added_.value(section) + lines.mid(at);
+        }
+    }
+    QString text = lines.join(eol_);
+    if (!lines.isEmpty() && endsWithEol_)
         text += eol_;
     if (utf8_)
         return (bom_ ? kBom : QByteArray()) + text.toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,12 +22,21 @@ public:
     QByteArray bytes() const;
 
 private:
-    // Index of the first line of a section's body and one past its last line; nullopt when
-    // the section is not in the file.
-    std::optional<std::pair<int, int>> sectionRange(const QString& section) const;
-    int keyLine(int from, int to, const QString& key) const;
+    // Where sections and keys stand, built once for all look-ups (a list of many thousand
+    // aliases is one key each), and built anew only when a section is added.
+    struct Index {
+        QHash<QString, std::pair<int, int>> sections; // body: first line, one past the last
+        QHash<QString, int> keys;                     // section + "\n" + key: its line
+    };
+    const Index& index() const;
+    static QString keyOf(const QString& section, const QString& key);
 
     QStringList lines_;
+    mutable std::optional<Index> index_;
+    // Keys added to a section that is there: written at the end of its body when the file is
+    // composed, so that adding many keys does not move every line each time.
+    QHash<QString, QStringList> added_; // section (case-folded) -> "key=value" lines
+    QHash<QString, int> addedKeys_;     // section + "\n" + key -> position in added_
     QString eol_ = QStringLiteral("\r\n");
     bool endsWithEol_ = true;
     bool utf8_ = false;

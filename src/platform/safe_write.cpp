@@ -108,6 +108,14 @@ int AtomicFile::open() {
     const QFileInfo info(target_);
     if (info.isDir())
         return failWith(EISDIR);
+    // A file its owner made read-only is not replaced behind their back: renaming over it
+    // needs only the directory's permission, so its own is checked here (even for root, as a
+    // read-only attribute is respected everywhere else).
+    struct stat existing {};
+    const QByteArray target = QFile::encodeName(target_);
+    if (::stat(target.constData(), &existing) == 0 &&
+        (::access(target.constData(), W_OK) != 0 || (existing.st_mode & 0222) == 0))
+        return failWith(EACCES);
     removeStaleTempsOnce(info.absolutePath(), atomicTempPattern());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate =

@@ -217,12 +217,14 @@ TEST_F(ConfigTest, WritingKeepsTheUsersFile) {
     EXPECT_FALSE(out.contains("\n\n[frg]"));
 }
 
-TEST_F(ConfigTest, WrongPictureEditorIsEmptiedOnWrite) {
-    ini("[common]\r\nbildeditor=d:\\gibtsnicht.exe\r\n");
+TEST_F(ConfigTest, AMissingPictureEditorIsReportedAndKept) {
+    ini("[common]\r\nbildeditor=q:\\tools\\bildbearbeitung.exe\r\n");
     EXPECT_TRUE(config.read().errorList.contains("bildeditor "));
+    EXPECT_TRUE(st.bildeditorCommand.isEmpty()) << "nothing is started";
     ASSERT_EQ(config.write(), 0);
-    EXPECT_TRUE(iniBytes().contains("bildeditor=\r\n")) << iniBytes().toStdString();
-    EXPECT_FALSE(config.read().errorList.contains("bildeditor"));
+    EXPECT_TRUE(iniBytes().contains("bildeditor=q:\\tools\\bildbearbeitung.exe\r\n"))
+        << iniBytes().toStdString();
+    EXPECT_TRUE(config.read().errorList.contains("bildeditor ")) << "still reported, still kept";
 }
 
 TEST_F(ConfigTest, AFullDiskKeepsTheOldIniAndSaysSo) {

@@ -108,3 +108,16 @@ TEST_F(SafeWrite, AReplacedFileKeepsItsPermissions) {
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::ReadOther));
     EXPECT_EQ(get("zentro.ini"), "[frg]\r\n");
 }
+
+// Replacing needs only the directory's permission; a file its owner made read-only (mode 444)
+// must still not be replaced, and the refusal is the error the user knew ("E/A-Fehler 13").
+TEST_F(SafeWrite, AWriteProtectedFileIsNotReplaced) {
+    put("zentro.ini", "[common]\r\n");
+    ::chmod(QFile::encodeName(host("zentro.ini")).constData(), 0444);
+    EXPECT_EQ(io::replaceFile(host("zentro.ini"), "[frg]\r\n"), EACCES);
+    EXPECT_EQ(fs.writeAllAtomic("d:\\zentro.ini", "[frg]\r\n"), EACCES);
+    EXPECT_EQ(get("zentro.ini"), "[common]\r\n");
+    EXPECT_EQ(entries(), QStringList{"zentro.ini"});
+    ::chmod(QFile::encodeName(host("zentro.ini")).constData(), 0644);
+    EXPECT_EQ(io::replaceFile(host("zentro.ini"), "[frg]\r\n"), 0);
+}
