@@ -62,9 +62,9 @@ bool Messages::wexec(const QStringList& command, const QStringList& paths, bool 
     const QString program = command.value(0);
     const QStringList arguments = command.mid(1) + paths;
     const QString commandLine = displayCommandLine(program, arguments);
-    if (commandLine.size() > kCommandLineLimit)
-        throw RangeError(
-            QStringLiteral("wexec: command line of %1 characters").arg(commandLine.size()));
+    const qsizetype length = quotedCommandLine(program, arguments).size();
+    if (length > kCommandLineLimit)
+        throw RangeError(QStringLiteral("wexec: command line of %1 characters").arg(length));
     bool startable = !program.isEmpty();
     for (const QString& path : paths)
         startable = startable && lpath::isAbsolute(path);

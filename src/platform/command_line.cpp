@@ -45,4 +45,13 @@ QString displayCommandLine(const QString& program, const QStringList& arguments)
     return all.join(QLatin1Char(' '));
 }
 
+QString quotedCommandLine(const QString& program, const QStringList& arguments) {
+    QStringList all{program};
+    all += arguments;
+    for (QString& a : all)
+        if (a.isEmpty() || a.contains(QLatin1Char(' ')) || a.contains(QLatin1Char('\t')))
+            a = QLatin1Char('"') + a + QLatin1Char('"');
+    return all.join(QLatin1Char(' '));
+}
+
 } // namespace zv

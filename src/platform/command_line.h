@@ -21,5 +21,9 @@ QStringList configuredCommand(const QString& value,
 // The one line a person reads for a program start (messages, length limit): the elements
 // joined by blanks, exactly as given.
 QString displayCommandLine(const QString& program, const QStringList& arguments);
+// The line as a Windows command line holds it, which is what its length limit counts: an
+// element with a blank (or an empty one) stands in double quotes, as the user writes a
+// program path with blanks in zentro.ini.
+QString quotedCommandLine(const QString& program, const QStringList& arguments);
 
 } // namespace zv

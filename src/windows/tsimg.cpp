@@ -174,6 +174,7 @@ void TSimg::ImageCreate(int k, int slot) {
 bool TSimg::loadPreview(int lineIndex, int slot) {
     AppState& st = program_.state;
     PictureList& pics = program_.pics(slot);
+    passedOver_ = false;
     if (st.curPrev > 0 && st.renameVisible)
         return false;
     const int n = pics.shownCount();
@@ -224,19 +225,28 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
             // Gone between the check and the decode: shown with the placeholder, its line kept.
             program_.messages.reportError(QStringLiteral("loadPreview"),
                                           QStringLiteral("File \"%1\" existiert nicht").arg(path));
-        } else if (result->outcome == ThumbLoader::Outcome::ReadError) {
-            // No permission or an I/O error: the picture keeps its place and its line, and the
-            // build goes on.
-            program_.messages.reportError(QStringLiteral("loadPreview"),
-                                          QStringLiteral("Bildfile \"%1\" nicht lesbar: "
-                                                         "E/A-Fehler %2")
-                                              .arg(path)
-                                              .arg(result->errorCode));
-        } else if (result->outcome == ThumbLoader::Outcome::DecodeError) {
-            // A damaged picture keeps the placeholder; the preview goes on.
-            program_.messages.reportError(QStringLiteral("loadPreview"),
-                                          QStringLiteral("Bildfile \"%1\" nicht lesbar: %2")
-                                              .arg(path, result->thumbnail.error));
+        } else if (result->outcome != ThumbLoader::Outcome::Ok) {
+            // A picture that cannot be read is not shown and not counted; its line stays the
+            // user's. The report can stop the build; further plain reports stay silent.
+            const QString reason = result->outcome == ThumbLoader::Outcome::ReadError
+                                       ? QStringLiteral("E/A-Fehler %1").arg(result->errorCode)
+                                       : result->thumbnail.error;
+            st.confirmErrors = false;
+            program_.messages.reportError(
+                QStringLiteral("loadPreview"),
+                QStringLiteral("Kein Speicher fuer Laden von \"%1\"").arg(path) +
+                    QStringLiteral("\r\n   ") + reason,
+                true);
+            // A refresh keeps the picture where it stood, with the placeholder.
+            if (!replacing) {
+                --pics.acceptedCount;
+                --pics.positionCounter;
+                if (lineIndex == 0)
+                    pics.removeShown(n - 1);
+                pics.kept << line;
+                passedOver_ = true;
+                return false;
+            }
         } else {
             const imaging::CellPlacement& pl = result->thumbnail.placement;
             rec.image = std::move(result->thumbnail.image);

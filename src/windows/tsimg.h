@@ -32,8 +32,11 @@ public:
 
     // Prepares the record of thumbnail k.
     void ImageCreate(int k, int slot);
-    // Adds picture `lineIndex` of the shown list (0: the last one) to the grid.
+    // Adds picture `lineIndex` of the shown list (0: the last one) to the grid. False when it
+    // was not added; passedOver() then tells whether it was only this picture (it could not
+    // be read) and the build may go on.
     bool loadPreview(int lineIndex, int slot);
+    bool passedOver() const { return passedOver_; }
     // Lays the grid out: cells row by row from (5, 5), the scroll box and the window size.
     void ScrollBox1Resize();
     void applyWindowLimits();
@@ -90,6 +93,7 @@ private:
     QScrollArea* scrollBox_ = nullptr;
     ThumbGrid* grid_ = nullptr;
     ThumbLoader loader_;
+    bool passedOver_ = false;
 };
 
 } // namespace zv

@@ -61,6 +61,12 @@ TEST_F(MessagesTest, CommandLinesUpTo254CharactersStart) {
     EXPECT_FALSE(boundary.run([&] { messages.wexec({program}, {"d:\\ab.jpg"}, true); }));
     EXPECT_TRUE(transcript().contains(QString::fromUtf8("Fehler bei Bereichsprüfung")));
     EXPECT_FALSE(transcript().contains("[d:\\ab.jpg]"));
+    // A program path with blanks is written in quotes on a command line: 254 characters as
+    // displayed are 256 as the line holds them.
+    const QString spaced = "z:\\programme\\mein editor\\" + QString(220, 'x');
+    desktop.queueButton(Button::Ok);
+    EXPECT_FALSE(boundary.run([&] { messages.wexec({spaced}, {"d:\\a.jpg"}, true); }));
+    EXPECT_FALSE(transcript().contains("START shown " + spaced));
 
     desktop.setStartResult({false, 2});
     desktop.queueButton(Button::Ok);

@@ -265,8 +265,10 @@ void startPreview(Program& p, int slot) {
                 ok = window.loadPreview(0, slot);
             }
             added = added || ok;
-            wanted = ok;
-            failed = !ok;
+            // An unreadable picture is passed over; the build goes on unless it was stopped.
+            const bool passedOver = !ok && window.passedOver();
+            wanted = ok || passedOver;
+            failed = !ok && !passedOver;
             shown = ok;
         } else {
             // A missing picture (a drive not mounted, a folder renamed, an alias not defined
