@@ -103,6 +103,9 @@ ConfigCheck Config::read() {
     if (const auto bytes = fs_.readAll(check.path)) {
         check.fileExists = true;
         ini.load(*bytes);
+        state_.fileSnapshots.recordBytes(fs_, check.path, *bytes);
+    } else {
+        state_.fileSnapshots.record(fs_, check.path, FileSnapshot::missing());
     }
     auto wrong = [&check](const QString& name) {
         ++check.errorCount;
@@ -300,7 +303,15 @@ int Config::write() {
     // A wrong picture editor was cleared when read; its key is emptied, not left wrong.
     if (!st.bildeditor.isEmpty() || ini.has("common", "bildeditor"))
         ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
-    return fs_.writeAllAtomic(path(), ini.save());
+    const QByteArray bytes = ini.save();
+    const int rc = fs_.writeAllAtomic(path(), bytes);
+    if (rc == 0)
+        state_.fileSnapshots.recordBytes(fs_, path(), bytes);
+    return rc;
+}
+
+bool Config::changedSinceRead() const {
+    return state_.fileSnapshots.changedOnDisk(fs_, path());
 }
 
 } // namespace zv

@@ -47,6 +47,9 @@ public:
     ConfigCheck read();
     // Returns 0 or an errno-style code; the old file stays when writing fails.
     int write();
+    // Whether the file on disk is no longer the one read at start (or written last): an
+    // editor or another instance changed it, and writing would replace those changes.
+    bool changedSinceRead() const;
 
     // The five-line question shown when values were wrong.
     static QString errorQuestion(const ConfigCheck& check);
