@@ -120,9 +120,9 @@ int EditMarkers::hold(int slot, const QString& file) {
         known = known || f.compare(path, Qt::CaseInsensitive) == 0;
     if (!known)
         files << path;
+    // Another process's marker stays: the user opened the file anyway, or kept an old marker.
     const auto found = read(path);
-    if (found && !found->sameProcess(me_) &&
-        judgeMarker(*found, me_, now_(), alive_) == MarkerState::Live)
+    if (found && !found->sameProcess(me_))
         return 0;
     MarkerOwner mine = me_;
     mine.time = now_();

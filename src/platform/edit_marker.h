@@ -58,7 +58,8 @@ public:
     // (the answer is then Free). owner receives the marker's content.
     MarkerState look(const QString& file, MarkerOwner* owner = nullptr);
     // Writes this process's marker beside file for the slot; 0 or an errno-style code. A
-    // marker of another live process is left as it is (the user chose to open anyway).
+    // marker of another process is left as it is (the user chose to open anyway, or to keep
+    // an old marker).
     int hold(int slot, const QString& file);
     // Removes a marker whatever its owner (the user agreed).
     int removeMarker(const QString& file);

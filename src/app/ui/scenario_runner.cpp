@@ -149,7 +149,8 @@ int ScenarioRunner::run() {
         QString error;
         bool ok = true;
         if (program_ && program_->state.terminated && words[0] != QLatin1String("expect") &&
-            words[0] != QLatin1String("expect-file") && words[0] != QLatin1String("dump")) {
+            words[0] != QLatin1String("expect-file") &&
+            words[0] != QLatin1String("expect-missing") && words[0] != QLatin1String("dump")) {
             ok = false;
             error = QStringLiteral("the program has ended");
         } else {
@@ -276,6 +277,14 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         if (a.readAll() == b.readAll())
             return true;
         *error = QStringLiteral("%1 and %2 differ").arg(w[1], w[2]);
+        return false;
+    }
+    if (cmd == QLatin1String("expect-missing")) {
+        if (!need(2))
+            return false;
+        if (!QFileInfo::exists(hostPath(w[1])))
+            return true;
+        *error = QStringLiteral("%1 exists").arg(w[1]);
         return false;
     }
     if (cmd == QLatin1String("expect-file")) {
