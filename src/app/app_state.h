@@ -118,6 +118,9 @@ public:
     // Key files, list files and zentro.ini as last read or written, so that a save notices
     // when another program changed the file meanwhile.
     FileSnapshots fileSnapshots;
+    // zentro.ini as it was read at start (empty when there was none) or written last: what the
+    // save at shut-down merges from when the file changed on disk meanwhile.
+    std::optional<QByteArray> configAsRead;
     KeyList collectedKeys;
     KeysHistory keysHistory;
 

@@ -20,6 +20,11 @@ struct ConfigCheck {
 
 class IniText;
 
+struct ConfigSave {
+    QByteArray bytes;
+    QStringList conflicts; // keys changed here and on disk to different values
+};
+
 // An alias as zentro.ini defines it. Its directory may be missing (a drive not mounted).
 struct ConfiguredAlias {
     QString name;
@@ -45,11 +50,16 @@ public:
 
     // Fills the settings of the state (and slot 0's directories and the alias table).
     ConfigCheck read();
-    // Returns 0 or an errno-style code; the old file stays when writing fails.
+    // The file to write: the settings put over the file on disk, whose other keys and lines
+    // stay. When the file changed on disk since it was read (an editor, another instance),
+    // only the values the program changed are set; a key changed on both sides to different
+    // values is listed in conflicts and gets the program's value when oursWins, else keeps the
+    // one on disk.
+    ConfigSave compose(bool oursWins = true) const;
+    // Writes composed bytes; 0 or an errno-style code, the old file stays when writing fails.
+    int store(const QByteArray& bytes);
+    // compose() and store().
     int write();
-    // Whether the file on disk is no longer the one read at start (or written last): an
-    // editor or another instance changed it, and writing would replace those changes.
-    bool changedSinceRead() const;
 
     // The five-line question shown when values were wrong.
     static QString errorQuestion(const ConfigCheck& check);

@@ -584,11 +584,9 @@ void TFoto::closeHandler() {
         }
         pics.changes = 0;
     }
-    if (state_.saveConfigOnExit && confirmOverwrite(program_, QStringLiteral("writeConfig"),
-                                                    Config(state_, program_.fs).path())) {
-        if (const int code = Config(state_, program_.fs).write())
+    if (state_.saveConfigOnExit)
+        if (const int code = saveConfigFile(program_))
             program_.boundary.run([code] { throw IoError(code, QStringLiteral("zentro.ini")); });
-    }
     // The previews are done with: other instances may edit their files now.
     program_.markers.releaseAll();
     state_.exitFlag = true;

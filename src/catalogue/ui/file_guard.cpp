@@ -1,5 +1,6 @@
 #include "catalogue/ui/file_guard.h"
 
+#include "app/config.h"
 #include "app/ui/program.h"
 #include "catalogue/preview_merge.h"
 #include "platform/text_file.h"
@@ -254,6 +255,29 @@ int writeTextFile(Program& p, const QString& caller, const QString& path,
     if (rc == 0)
         p.state.fileSnapshots.recordBytes(p.fs, path, bytes);
     return rc;
+}
+
+int saveConfigFile(Program& p) {
+    Config config(p.state, p.fs);
+    ConfigSave save = config.compose(true);
+    if (!save.conflicts.isEmpty()) {
+        const Button choice = p.messages.ask(
+            MsgType::Confirmation,
+            QStringLiteral("%1: %2 Konflikt(e) (%3).\r\nJa = meine Werte, Nein = die Werte auf "
+                           "der Platte, Abbrechen = nicht speichern")
+                .arg(changedText(config.path()))
+                .arg(save.conflicts.size())
+                .arg(save.conflicts.join(QStringLiteral(", "))),
+            {Button::Yes, Button::No, Button::Cancel});
+        if (choice != Button::Yes && choice != Button::No) {
+            p.messages.reportError(QStringLiteral("writeConfig"),
+                                   QStringLiteral("%1 nicht abgespeichert").arg(config.path()));
+            return 0;
+        }
+        if (choice == Button::No)
+            save = config.compose(false);
+    }
+    return config.store(save.bytes);
 }
 
 std::optional<QStringList> readTextFile(Program& p, const QString& path, int* errorCode,

@@ -49,6 +49,10 @@ bool confirmOverwrite(Program& p, const QString& caller, const QString& path);
 // Writes a text file (key file, list) after confirmOverwrite and records what it wrote; 0,
 // an errno-style code, or ECANCELED when the user kept the other version.
 int writeTextFile(Program& p, const QString& caller, const QString& path, const QStringList& lines);
+// Writes zentro.ini at shut-down. Values changed on disk since it was read (by an editor or
+// another instance) stay unless the program changed the same key; such conflicts are asked
+// about. 0, or an errno-style code of a failed write (a cancelled save is reported here).
+int saveConfigFile(Program& p);
 // Reads a text file and records what it read.
 std::optional<QStringList> readTextFile(Program& p, const QString& path, int* errorCode,
                                         bool stopAtNul = false);
