@@ -44,8 +44,11 @@ QString FileSnapshots::key(const FileSystem& fs, const QString& logical) {
     const QString host = fs.toHost(logical);
     if (host.isEmpty())
         return fs.absolute(logical).toLower();
-    const QString canonical = QFileInfo(host).canonicalFilePath();
-    return canonical.isEmpty() ? host : canonical;
+    // The same key whether the file is there or not (it may appear or go between a read and
+    // a save): the directory resolved, the name as it is.
+    const QFileInfo info(host);
+    const QString dir = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return dir.isEmpty() ? host : dir + QLatin1Char('/') + info.fileName();
 }
 
 void FileSnapshots::record(const FileSystem& fs, const QString& logical,
