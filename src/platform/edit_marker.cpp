@@ -121,8 +121,9 @@ int EditMarkers::hold(int slot, const QString& file) {
     if (!known)
         files << path;
     // Another process's marker stays: the user opened the file anyway, or kept an old marker.
+    // Our own is there already when a preview is built again.
     const auto found = read(path);
-    if (found && !found->sameProcess(me_))
+    if (found)
         return 0;
     MarkerOwner mine = me_;
     mine.time = now_();
