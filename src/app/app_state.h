@@ -3,6 +3,7 @@
 #include "catalogue/alias_table.h"
 #include "catalogue/key_pool.h"
 #include "platform/errors.h"
+#include "platform/file_snapshot.h"
 #include "platform/file_system.h"
 
 #include <QRgb>
@@ -115,6 +116,12 @@ public:
     AliasTable aliases;
     int aliasBoxIndex = -1; // entry selected in the alias box, -1 for none
     KeyPool keyPool;
+    // Key files, list files and zentro.ini as last read or written, so that a save notices
+    // when another program changed the file meanwhile.
+    FileSnapshots fileSnapshots;
+    // zentro.ini as it was read at start (empty when there was none) or written last: what the
+    // save at shut-down merges from when the file changed on disk meanwhile.
+    std::optional<QByteArray> configAsRead;
     KeyList collectedKeys;
     KeysHistory keysHistory;
 

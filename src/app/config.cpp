@@ -40,8 +40,28 @@ public:
     bool has(const char* section, const char* key) const {
         return value(section, QLatin1String(key)).has_value();
     }
+    // With a base (the file as the program read it), a value is set only where the program
+    // changed it; a key that was also changed on disk to another value is a conflict, settled
+    // for the program's value when oursWins.
+    void mergeFrom(const QByteArray& base, bool oursWins) {
+        base_ = IniText::parse(base);
+        oursWins_ = oursWins;
+    }
+    QStringList conflicts() const { return conflicts_; }
     void set(const char* section, const QString& key, const QString& v) {
-        ini_.set(QLatin1String(section), key, v);
+        const QLatin1String sec(section);
+        if (base_) {
+            const auto was = base_->value(sec, key);
+            if (was == v)
+                return;
+            const auto now = ini_.value(sec, key);
+            if (now != was && now != v) {
+                conflicts_ << key;
+                if (!oursWins_)
+                    return;
+            }
+        }
+        ini_.set(sec, key, v);
     }
     void set(const char* section, const char* key, int v) {
         set(section, QLatin1String(key), QString::number(v));
@@ -51,6 +71,9 @@ public:
 
 private:
     IniText ini_;
+    std::optional<IniText> base_;
+    bool oursWins_ = true;
+    QStringList conflicts_;
 };
 
 } // namespace
@@ -108,6 +131,9 @@ ConfigCheck Config::read() {
     if (const auto bytes = fs_.readAll(check.path)) {
         check.fileExists = true;
         ini.load(*bytes);
+        state_.configAsRead = *bytes;
+    } else {
+        state_.configAsRead = QByteArray();
     }
     auto wrong = [&check](const QString& name) {
         ++check.errorCount;
@@ -273,10 +299,15 @@ QString Config::errorQuestion(const ConfigCheck& check) {
         .join(QStringLiteral("\r\n"));
 }
 
-int Config::write() {
+ConfigSave Config::compose(bool oursWins) const {
     IniFile ini;
-    if (const auto bytes = fs_.readAll(path()))
-        ini.load(*bytes);
+    const auto disk = fs_.readAll(path());
+    if (disk)
+        ini.load(*disk);
+    // Someone changed the file since it was read (an editor, another instance): only the
+    // values this program changed go over it.
+    if (state_.configAsRead && disk.value_or(QByteArray()) != *state_.configAsRead)
+        ini.mergeFrom(*state_.configAsRead, oursWins);
     const AppState& st = state_;
     const PreviewContext& cur = st.slot(st.curPrev);
     auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
@@ -313,7 +344,18 @@ int Config::write() {
 
     if (!st.bildeditor.isEmpty())
         ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
-    return fs_.writeAllAtomic(path(), ini.save());
+    return {ini.save(), ini.conflicts()};
+}
+
+int Config::store(const QByteArray& bytes) {
+    const int rc = fs_.writeAllAtomic(path(), bytes);
+    if (rc == 0)
+        state_.configAsRead = bytes;
+    return rc;
+}
+
+int Config::write() {
+    return store(compose().bytes);
 }
 
 } // namespace zv

@@ -20,6 +20,11 @@ struct ConfigCheck {
 
 class IniText;
 
+struct ConfigSave {
+    QByteArray bytes;
+    QStringList conflicts; // keys changed here and on disk to different values
+};
+
 // An alias as zentro.ini defines it. Its directory may be missing (a drive not mounted), or
 // its value may be no directory at all (empty, or without a drive): such an alias is reported
 // and kept in the file as written, never dropped.
@@ -48,7 +53,15 @@ public:
 
     // Fills the settings of the state (and slot 0's directories and the alias table).
     ConfigCheck read();
-    // Returns 0 or an errno-style code; the old file stays when writing fails.
+    // The file to write: the settings put over the file on disk, whose other keys and lines
+    // stay. When the file changed on disk since it was read (an editor, another instance),
+    // only the values the program changed are set; a key changed on both sides to different
+    // values is listed in conflicts and gets the program's value when oursWins, else keeps the
+    // one on disk.
+    ConfigSave compose(bool oursWins = true) const;
+    // Writes composed bytes; 0 or an errno-style code, the old file stays when writing fails.
+    int store(const QByteArray& bytes);
+    // compose() and store().
     int write();
 
     // The five-line question shown when values were wrong.

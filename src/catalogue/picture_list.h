@@ -2,6 +2,7 @@
 
 #include "catalogue/preview_document.h"
 #include "platform/errors.h"
+#include "platform/file_snapshot.h"
 
 #include <QColor>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QStringListModel>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -75,11 +77,18 @@ public:
     // Lines the filter held back since the files were read: the preview is then a subset of
     // its file, and saving it over that file asks first.
     int filteredOut = 0;
+    // The preview files of the document as they were on disk when read or written last.
+    FileSnapshots fileSnapshots;
+    // Told when the preview lets go of its files (the program removes their edit markers).
+    std::function<void()> filesForgotten;
     // Forgets what was read, before a new build or when the preview is closed.
     void forgetFiles() {
         document.clear();
         kept.clear();
         filteredOut = 0;
+        fileSnapshots = FileSnapshots();
+        if (filesForgotten)
+            filesForgotten();
     }
 
     int currentItem = -1; // index in the shown list; kept by the data window

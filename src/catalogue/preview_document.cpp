@@ -114,6 +114,21 @@ QStringList PreviewDocument::texts() const {
     return out;
 }
 
+QStringList PreviewDocument::rawLines() const {
+    QStringList out;
+    out.reserve(lines_.size());
+    for (const Line& l : lines_)
+        out << l.raw;
+    return out;
+}
+
+QByteArray PreviewDocument::encode(const QStringList& lines) const {
+    const QString joined = text::joinLines(lines);
+    if (utf8_)
+        return (bom_ ? kBom : QByteArray()) + joined.toUtf8();
+    return text::encode(joined);
+}
+
 int PreviewDocument::pictureLineCount() const {
     QSet<QString> pictures;
     for (const Line& l : lines_)

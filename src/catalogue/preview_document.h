@@ -30,6 +30,10 @@ public:
     const QList<Line>& lines() const { return lines_; }
     // The lines as the reader gets them, indentation removed.
     QStringList texts() const;
+    // The lines as they stand in the file, without their line ends.
+    QStringList rawLines() const;
+    // Lines written in this document's encoding, each ended by CR LF.
+    QByteArray encode(const QStringList& lines) const;
     // Distinct lines that name a picture.
     int pictureLineCount() const;
     // Files whose lines this document holds.

@@ -39,6 +39,11 @@ bool syncFails() {
     return activeFault && activeFault->failSync;
 }
 
+bool dirSyncFails() {
+    QMutexLocker lock(&faultMutex);
+    return activeFault && activeFault->failDirSync;
+}
+
 // Writes everything or returns the errno of the write that failed; short writes go on.
 int writeFully(int fd, const char* data, qint64 size) {
     int injected = 0;
@@ -69,6 +74,8 @@ int syncFd(int fd) {
 }
 
 int syncDirectory(const QString& dir) {
+    if (dirSyncFails())
+        return EIO;
     const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -81,6 +88,28 @@ int syncDirectory(const QString& dir) {
 
 } // namespace
 
+QString finalTarget(const QString& hostPath) {
+    QString path = hostPath;
+    // As many links as the kernel itself follows before it gives up with ELOOP.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray buffer(4096, '\0');
+        const ssize_t n =
+            ::readlink(QFile::encodeName(path).constData(), buffer.data(), size_t(buffer.size()));
+        if (n <= 0 || n >= buffer.size())
+            return path;
+        const QString link = QFile::decodeName(buffer.left(n));
+        // A relative link is relative to the directory of the link, not to ours; ".." is
+        // left for the kernel, which knows whether that directory is itself a link.
+        path = link.startsWith(QLatin1Char('/'))
+                   ? link
+                   : path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + link;
+    }
+    return path;
+}
+
 void setWriteFault(const std::optional<WriteFault>& fault) {
     QMutexLocker lock(&faultMutex);
     activeFault = fault;
@@ -88,7 +117,7 @@ void setWriteFault(const std::optional<WriteFault>& fault) {
 }
 
 AtomicFile::AtomicFile(const QString& hostTarget)
-    : target_(hostTarget) {}
+    : target_(hostTarget.isEmpty() ? hostTarget : finalTarget(hostTarget)) {}
 
 AtomicFile::~AtomicFile() {
     discard();

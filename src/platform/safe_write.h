@@ -15,11 +15,13 @@
 namespace zv::io {
 
 // Deliberate failures for tests: the file layer behaves as if the disk filled up after
-// `failAfterBytes` bytes (counted over all writes while the fault is set), or fsync failed.
+// `failAfterBytes` bytes (counted over all writes while the fault is set), or fsync of the file
+// or of its directory failed.
 struct WriteFault {
     qint64 failAfterBytes = -1; // -1: writes do not fail
     int writeError = 28;        // ENOSPC
     bool failSync = false;      // fsync of the file fails with EIO
+    bool failDirSync = false;   // fsync of the directory after the rename fails with EIO
 };
 void setWriteFault(const std::optional<WriteFault>& fault);
 
@@ -32,9 +34,14 @@ public:
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
 };
 
-// One replacement of a host file. Each call returns 0 or an errno code; after the first
-// failure every later call returns that code. Destroying it without a successful commit()
-// removes the temporary file.
+// The file a write to hostPath lands in: a symbolic link (or a chain of them) is followed to
+// its final target, so that saving through a link replaces the linked file and keeps the link.
+// A path that is no link is returned unchanged.
+QString finalTarget(const QString& hostPath);
+
+// One replacement of a host file (through a symbolic link, of the file it names). Each call returns
+// 0 or an errno code; after the first failure every later call returns that code. Destroying it
+// without a successful commit() removes the temporary file.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& hostTarget);

@@ -277,3 +277,33 @@ TEST_F(ConfigTest, ANulCharacterDoesNotHideTheRestOfTheFile) {
     EXPECT_EQ(st.anzPrev, 3);
     EXPECT_EQ(st.imageSize, 90);
 }
+
+// zentro.ini edited elsewhere while the program ran: what was changed there stays unless the
+// program changed the same key, and a key changed on both sides is a conflict that the caller
+// settles for one side. A file nobody touched is written as before.
+TEST_F(ConfigTest, ChangesMadeOnDiskMeanwhileAreMergedKeyByKey) {
+    ini("[common]\r\nanzprev=7\r\nimagesize=80\r\nmainx=10\r\n");
+    config.read();
+    st.anzPrev = 9; // changed here only
+    st.mainx = 20;  // changed here and there
+    ini("[common]\r\nanzprev=7\r\nimagesize=120\r\nmainx=30\r\neigenes=1\r\n; von Hand\r\n");
+
+    const ConfigSave ours = config.compose(true);
+    EXPECT_EQ(ours.conflicts, QStringList{"mainx"});
+    EXPECT_TRUE(ours.bytes.contains("anzprev=9\r\n"));
+    EXPECT_TRUE(ours.bytes.contains("imagesize=120\r\n")) << "changed there only";
+    EXPECT_TRUE(ours.bytes.contains("mainx=20\r\n"));
+    EXPECT_TRUE(ours.bytes.contains("eigenes=1\r\n; von Hand\r\n"));
+
+    const ConfigSave theirs = config.compose(false);
+    EXPECT_EQ(theirs.conflicts, QStringList{"mainx"});
+    EXPECT_TRUE(theirs.bytes.contains("mainx=30\r\n"));
+    EXPECT_TRUE(theirs.bytes.contains("anzprev=9\r\n"));
+
+    // After its own write the file is the program's again: nothing to merge.
+    ASSERT_EQ(config.store(ours.bytes), 0);
+    st.mainx = 40;
+    const ConfigSave again = config.compose(true);
+    EXPECT_TRUE(again.conflicts.isEmpty());
+    EXPECT_TRUE(again.bytes.contains("mainx=40\r\n"));
+}

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zv;
 
@@ -120,4 +122,40 @@ TEST_F(SafeWrite, AWriteProtectedFileIsNotReplaced) {
     EXPECT_EQ(entries(), QStringList{"zentro.ini"});
     ::chmod(QFile::encodeName(host("zentro.ini")).constData(), 0644);
     EXPECT_EQ(io::replaceFile(host("zentro.ini"), "[frg]\r\n"), 0);
+}
+
+// The rename of a save is durable only once its directory is synced: a failing directory sync
+// is a failed save, not a success.
+TEST_F(SafeWrite, AFailedDirectorySyncIsAFailedSave) {
+    put("a.frg", "old\r\n");
+    io::WriteFault f;
+    f.failDirSync = true;
+    io::ScopedWriteFault fault(f);
+    EXPECT_EQ(fs.writeAllAtomic("d:\\a.frg", "new\r\n"), EIO);
+    EXPECT_EQ(io::replaceFile(host("b.frg"), "new\r\n"), EIO);
+    EXPECT_EQ(text::writeLines(fs, "d:\\c.fky", {"Berg"}), EIO);
+}
+
+// Saving through a symbolic link (also a chain of them, relative or absolute) replaces the file
+// it names, in that file's directory, and keeps the link a link.
+TEST_F(SafeWrite, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    ASSERT_TRUE(QDir(d.path()).mkdir("real"));
+    put("real/a.frg", "old\r\n");
+    ASSERT_EQ(::symlink("real/a.frg", QFile::encodeName(host("hop.frg")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(host("hop.frg")).constData(),
+                        QFile::encodeName(host("a.frg")).constData()),
+              0);
+    ASSERT_EQ(fs.writeAllAtomic("d:\\a.frg", "new\r\n"), 0);
+    EXPECT_EQ(get("real/a.frg"), "new\r\n");
+    for (const char* link : {"a.frg", "hop.frg"})
+        EXPECT_TRUE(QFileInfo(host(link)).isSymLink()) << link;
+    EXPECT_EQ(QFileInfo(host("a.frg")).canonicalFilePath(),
+              QFileInfo(host("real/a.frg")).canonicalFilePath());
+    // No temporary file was left in either directory.
+    EXPECT_EQ(QDir(host("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.frg"});
+    // A dangling link gets its target made.
+    ASSERT_EQ(::symlink("real/new.frg", QFile::encodeName(host("n.frg")).constData()), 0);
+    ASSERT_EQ(io::replaceFile(host("n.frg"), "x\r\n"), 0);
+    EXPECT_EQ(get("real/new.frg"), "x\r\n");
+    EXPECT_TRUE(QFileInfo(host("n.frg")).isSymLink());
 }

@@ -29,11 +29,14 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
                return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
            })
     , thumbCache(std::make_shared<imaging::ThumbCache>(
-          imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION))) {
+          imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION)))
+    , markers(fs) {
     fs.setCurrentDir(startDir);
     thumbCache->setWritable(!scripted);
-    for (auto& p : pictures_)
-        p = std::make_unique<PictureList>();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        pictures_[size_t(slot)] = std::make_unique<PictureList>();
+        pictures_[size_t(slot)]->filesForgotten = [this, slot] { markers.release(slot); };
+    }
 }
 
 Program::~Program() = default;

@@ -9,6 +9,7 @@
 #include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
+#include "platform/edit_marker.h"
 #include "platform/file_system.h"
 
 #include <array>
@@ -56,6 +57,9 @@ public:
     std::shared_ptr<imaging::ThumbCache> thumbCache;
     // The copies of an export, carried out on a worker thread.
     ExportJob exportJob;
+    // The edit markers beside the preview files the slots have open; removed when a slot lets
+    // go of its files and, at the latest, when the program ends.
+    EditMarkers markers;
 
     PictureList& pics(int slot);
 

@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTextStream>
+#include <QThread>
 #include <iostream>
 
 namespace zv {
@@ -146,7 +149,8 @@ int ScenarioRunner::run() {
         QString error;
         bool ok = true;
         if (program_ && program_->state.terminated && words[0] != QLatin1String("expect") &&
-            words[0] != QLatin1String("expect-file") && words[0] != QLatin1String("dump")) {
+            words[0] != QLatin1String("expect-file") &&
+            words[0] != QLatin1String("expect-missing") && words[0] != QLatin1String("dump")) {
             ok = false;
             error = QStringLiteral("the program has ended");
         } else {
@@ -245,6 +249,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
     }
     if (cmd == QLatin1String("picture"))
         return need(3) && writePicture(w.mid(1), error);
+    if (cmd == QLatin1String("wait-file"))
+        return need(2) && waitFile(w[1], w.value(2, QStringLiteral("60")).toInt(), error);
     if (cmd == QLatin1String("expect"))
         return expect(unquoted(rest), error);
     if (cmd == QLatin1String("expect-not")) {
@@ -271,6 +277,14 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         if (a.readAll() == b.readAll())
             return true;
         *error = QStringLiteral("%1 and %2 differ").arg(w[1], w[2]);
+        return false;
+    }
+    if (cmd == QLatin1String("expect-missing")) {
+        if (!need(2))
+            return false;
+        if (!QFileInfo::exists(hostPath(w[1])))
+            return true;
+        *error = QStringLiteral("%1 exists").arg(w[1]);
         return false;
     }
     if (cmd == QLatin1String("expect-file")) {
@@ -635,6 +649,24 @@ bool ScenarioRunner::expectFile(const QString& path, const QString& text, QStrin
         return true;
     *error = QStringLiteral("%1 lacks \"%2\"").arg(path, text);
     return false;
+}
+
+bool ScenarioRunner::waitFile(const QString& path, int seconds, QString* error) {
+    // Another process, started beside this one on the same work directory, makes the file
+    // when it has done its part; until then the program goes on handling its events.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(hostPath(path))) {
+        if (clock.elapsed() > qint64(seconds) * 1000) {
+            *error = QStringLiteral("%1 did not appear within %2 s").arg(path).arg(seconds);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    if (program_)
+        program_->fs.forgetListings();
+    return true;
 }
 
 bool ScenarioRunner::writeFile(const QString& path, const QString& content, QString* error) {

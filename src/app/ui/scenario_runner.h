@@ -42,6 +42,7 @@ private:
     bool quit(QString* error);
     bool resize(const QStringList& args, QString* error);
     bool writeFile(const QString& path, const QString& text, QString* error);
+    bool waitFile(const QString& path, int seconds, QString* error);
     bool writePicture(const QStringList& args, QString* error);
 
     QWidget* findWidget(const QString& name) const;

@@ -10,6 +10,7 @@
 #include "browse/ui/file_browser.h"
 #include "browse/ui/file_browser_panel.h"
 #include "catalogue/ui/alias_dialogs.h"
+#include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
@@ -586,10 +587,11 @@ void TFoto::closeHandler() {
         }
         pics.changes = 0;
     }
-    if (state_.saveConfigOnExit) {
-        if (const int code = Config(state_, program_.fs).write())
+    if (state_.saveConfigOnExit)
+        if (const int code = saveConfigFile(program_))
             program_.boundary.run([code] { throw IoError(code, QStringLiteral("zentro.ini")); });
-    }
+    // The previews are done with: other instances may edit their files now.
+    program_.markers.releaseAll();
     state_.exitFlag = true;
     about_->hide();
     state_.terminated = true;

@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/key_text.h"
+#include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
@@ -219,7 +220,7 @@ void loadKeyFile(Program& p, bool replace) {
     if (!file)
         return;
     int code = 0;
-    const auto lines = text::readLines(p.fs, *file, &code, true);
+    const auto lines = readTextFile(p, *file, &code, true);
     if (!lines)
         throw IoError(code, QStringLiteral("read ") + *file);
     if (replace)

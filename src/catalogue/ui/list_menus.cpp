@@ -4,12 +4,14 @@
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
+#include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
+#include <cerrno>
 
 namespace zv {
 
@@ -58,7 +60,7 @@ void fillPreviewList(Program& p, const QStringList& buffer) {
 
 std::optional<QStringList> readList(Program& p, const QString& file, const QString& caller) {
     int code = 0;
-    auto lines = text::readLines(p.fs, file, &code);
+    auto lines = readTextFile(p, file, &code);
     if (!lines)
         p.messages.reportError(
             caller, QStringLiteral("File \"%1\" nicht lesbar (E/A-Fehler %2)").arg(file).arg(code));
@@ -85,7 +87,8 @@ void saveList(Program& p, QListWidget* list, const QString& title, const QString
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
-    if (const int code = text::writeLines(p.fs, *file, lines))
+    if (const int code = writeTextFile(p, QStringLiteral("SaveList"), *file, lines);
+        code != 0 && code != ECANCELED)
         p.messages.reportError(
             QStringLiteral("SaveList"),
             QStringLiteral("File %1 nicht geschrieben (E/A-Fehler %2)").arg(*file).arg(code));

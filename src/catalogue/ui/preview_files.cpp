@@ -6,6 +6,7 @@
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
+#include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
@@ -15,6 +16,8 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
 #include "windows/tsimg.h"
+
+#include <cerrno>
 
 namespace zv {
 
@@ -73,6 +76,8 @@ bool regloadClick(Program& p, int slot) {
     const QString admin = adminDirFromPreviewPath(path);
     if (!admin.isEmpty())
         st.adminDir = admin;
+    if (!claimPreviewFile(p, slot, path))
+        return false;
     // A series rename that was killed left its journal: the file follows the photos first.
     recoverRenameJournalOf(p, path);
     int code = 0;
@@ -85,6 +90,7 @@ bool regloadClick(Program& p, int slot) {
                                    .arg(code));
         return false;
     }
+    previewFileRead(p, slot, path, *bytes);
     const PreviewDocument doc = PreviewDocument::parse(*bytes);
     pics.fileLines = doc.texts();
     if (doc.isEmpty())
@@ -177,16 +183,23 @@ bool regsaveAll(Program& p, int slot) {
     // always back into their own file; only a chosen part written elsewhere leaves them out.
     const bool own = isOwnFile(fileName);
     const QStringList kept = choice == Choice::All || own ? pics.kept : QStringList();
-    const PreviewDocument::Composed out =
+    const PreviewDocument::Composed composed =
         (own ? pics.document : pics.document.inWriterForm()).compose(*name, chosen, kept);
+    // What another instance saved into the file meanwhile is merged in, not overwritten.
+    const auto out = planPreviewSave(p, slot, fileName, composed);
+    if (!out) {
+        st.busy = wasBusy;
+        refreshPrevState(p, QStringLiteral("regsaveAll"));
+        return false;
+    }
     QListWidget* scratch = p.sout(slot).tmpListBox();
     scratch->clear();
-    scratch->addItems(out.lines);
-    pics.scratch = out.lines;
+    scratch->addItems(out->lines);
+    pics.scratch = out->lines;
 
     // Written before anything refers to the new file: when writing fails the old file stays, the
     // preview keeps its file, name and changes, and the user is told.
-    if (const int code = p.fs.writeAllAtomic(fileName, out.bytes)) {
+    if (const int code = p.fs.writeAllAtomic(fileName, out->bytes)) {
         p.messages.reportError(QStringLiteral("regsaveAll"),
                                QStringLiteral("Vorschau-File %1 nicht geschrieben (E/A-Fehler %2)")
                                    .arg(fileName)
@@ -196,8 +209,9 @@ bool regsaveAll(Program& p, int slot) {
         return false;
     }
     // The file now holds what was written; later saves start from it.
-    pics.document = PreviewDocument::parse(out.bytes);
-    pics.document.setFile(fileName);
+    pics.document.clear();
+    pics.fileSnapshots = FileSnapshots();
+    finishPreviewSave(p, slot, fileName, *out);
     pics.filteredOut = 0;
     pics.previewFilePath = fileName;
     offerStandardPreview(p, slot, true, fileName);
@@ -293,7 +307,10 @@ void saveKeyFile(Program& p) {
     QString file = *chosen;
     if (!file.contains(QLatin1String(".fky")))
         file += QStringLiteral(".fky");
-    if (const int code = text::writeLines(p.fs, file, st.keyPool.entries())) {
+    if (const int code =
+            writeTextFile(p, QStringLiteral("saveKeyFile"), file, st.keyPool.entries())) {
+        if (code == ECANCELED)
+            return;
         p.messages.reportError(
             QStringLiteral("saveKeyFile"),
             QStringLiteral("Key-File %1 nicht geschrieben (E/A-Fehler %2)").arg(file).arg(code));

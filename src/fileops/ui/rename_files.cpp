@@ -1,5 +1,7 @@
 #include "fileops/ui/rename_files.h"
 
+#include "platform/edit_marker.h"
+
 #include "app/ui/program.h"
 
 namespace zv {
@@ -58,15 +60,18 @@ void recoverRenameJournals(Program& p) {
     const QString admin = p.state.adminDir;
     if (admin.isEmpty())
         return;
-    for (const QString& journal : filesBelow(p.fs, admin, RenameJournal::pathFor(QString())))
-        complete(p, journal);
+    const QString suffix = RenameJournal::pathFor(QString());
+    for (const QString& journal : filesBelow(p.fs, admin, suffix))
+        recoverRenameJournalOf(p, journal.left(journal.size() - suffix.size()));
 }
 
 void recoverRenameJournalOf(Program& p, const QString& previewFile) {
     if (previewFile.isEmpty())
         return;
     const QString journal = RenameJournal::pathFor(previewFile);
-    if (p.fs.fileExists(journal))
+    // A journal of a file that another running instance holds may be a run in progress
+    // there: it is that instance's to finish.
+    if (p.fs.fileExists(journal) && p.markers.look(previewFile) != MarkerState::Live)
         complete(p, journal);
 }
 
@@ -125,6 +130,9 @@ void adoptCompletion(Program& p, int slot, const RenameCompletion& done) {
             bytes = *disk;
         }
         doc.appendFile(PreviewDocument::parse(bytes), f);
+        // What the file holds now is this instance's own doing: a later save must not take
+        // it for another instance's change.
+        pics.fileSnapshots.recordBytes(p.fs, f, bytes);
     }
     if (!doc.isEmpty() || files.isEmpty())
         pics.document = doc;
