@@ -29,17 +29,7 @@ bool isComment(const QString& line) {
 
 IniText IniText::parse(const QByteArray& bytes) {
     IniText ini;
-    bool ascii = true;
-    for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (!ascii) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8(bytes);
-        ini.utf8_ = !utf8.hasError();
-    }
+    ini.utf8_ = text::isUtf8Text(bytes);
     ini.bom_ = ini.utf8_ && bytes.startsWith(kBom);
     const QString text = text::decode(bytes);
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));

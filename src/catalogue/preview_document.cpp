@@ -14,20 +14,6 @@ namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isValidUtf8NonAscii(const QByteArray& bytes) {
-    bool ascii = true;
-    for (char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes); // decoding happens on the conversion
-    return !utf8.hasError();
-}
-
 QString pathKey(const QString& line) {
     return regstringValue(QStringLiteral("path="), line).toLower();
 }
@@ -62,7 +48,7 @@ QString unindented(const QString& line) {
 
 PreviewDocument PreviewDocument::parse(const QByteArray& bytes) {
     PreviewDocument doc;
-    doc.utf8_ = isValidUtf8NonAscii(bytes);
+    doc.utf8_ = text::isUtf8Text(bytes);
     doc.bom_ = doc.utf8_ && bytes.startsWith(kBom);
     const QString text = text::decode(bytes);
     const qsizetype n = text.size();

@@ -13,20 +13,6 @@ namespace {
 
 constexpr int kWalkLimit = 200000;
 
-bool isUtf8Text(const QByteArray& bytes) {
-    bool ascii = true;
-    for (const char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    return !utf8.hasError();
-}
-
 // Where the value of "path=" stands in a registration string: at its start or after a comma.
 std::pair<qsizetype, qsizetype> pathSpan(const QString& line) {
     const QString field = QStringLiteral("path=");
@@ -82,7 +68,7 @@ CaughtUp catchUpBytes(const QByteArray& bytes, const PathMoves& moves, const Ali
         out.bytes = bytes;
         return out;
     }
-    const bool utf8 = isUtf8Text(bytes);
+    const bool utf8 = text::isUtf8Text(bytes);
     out.bytes.reserve(bytes.size() + 64);
     // Both encodings keep CR and LF as single bytes, so lines are cut out of the bytes and
     // only a changed line is decoded and encoded again.

@@ -36,6 +36,14 @@ bool isAscii(const QByteArray& bytes) {
 
 } // namespace
 
+bool isUtf8Text(const QByteArray& bytes) {
+    if (isAscii(bytes))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes); // decoding happens on the conversion
+    return !utf8.hasError();
+}
+
 QString decode(const QByteArray& bytes) {
     if (!isAscii(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

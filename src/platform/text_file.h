@@ -14,6 +14,9 @@
 namespace zv::text {
 
 QString decode(const QByteArray& bytes);
+// Whether decode() reads the bytes as UTF-8: valid UTF-8 that is not plain ASCII. A file read
+// so is written back as UTF-8.
+bool isUtf8Text(const QByteArray& bytes);
 // Windows-1252 when every character fits and those bytes read back as the same text,
 // otherwise UTF-8: decode(encode(s)) == s for every valid text.
 QByteArray encode(const QString& text);
