@@ -115,6 +115,15 @@ QByteArray PreviewDocument::encode(const QStringList& lines) const {
     return text::encode(joined);
 }
 
+QByteArray PreviewDocument::bytes() const {
+    QString text;
+    for (const Line& l : lines_)
+        text += l.raw + l.eol;
+    if (utf8_)
+        return (bom_ ? kBom : QByteArray()) + text.toUtf8();
+    return text::encode(text);
+}
+
 int PreviewDocument::pictureLineCount() const {
     QSet<QString> pictures;
     for (const Line& l : lines_)

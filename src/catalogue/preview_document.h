@@ -34,6 +34,9 @@ public:
     QStringList rawLines() const;
     // Lines written in this document's encoding, each ended by CR LF.
     QByteArray encode(const QStringList& lines) const;
+    // The document as the bytes it was read from (every line with its own end, the encoding
+    // and byte order mark it came in).
+    QByteArray bytes() const;
     // Distinct lines that name a picture.
     int pictureLineCount() const;
     // Files whose lines this document holds.

@@ -111,9 +111,26 @@ void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringLis
     }
 }
 
-void adoptCompletion(Program& p, int slot, const RenameCompletion& done) {
+void adoptCompletion(Program& p, int slot, const RenameCompletion& done,
+                     const QStringList& changedElsewhere) {
     PictureList& pics = p.pics(slot);
     const QStringList files = pics.document.files();
+    for (const QString& f : files)
+        if (listed(changedElsewhere, f, p.fs)) {
+            // The next save merges with the other instance's file: its base is the file as
+            // this one read it, with the photos' new names, so that only the other's own
+            // changes count as theirs. A series of several files keeps its base as read (a
+            // merge may then ask more, but loses nothing).
+            if (files.size() == 1) {
+                const QByteArray moved =
+                    catchUpBytes(pics.document.bytes(), done.moves, p.state.aliases).bytes;
+                pics.document = PreviewDocument::parse(moved);
+                pics.document.setFile(f);
+            }
+            for (QString& line : pics.kept)
+                line = lineAfterMoves(line, done.moves, p.state.aliases);
+            return;
+        }
     PreviewDocument doc;
     for (const QString& f : files) {
         QByteArray bytes;

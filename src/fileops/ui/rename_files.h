@@ -24,7 +24,10 @@ void recoverRenameJournalOf(Program& p, const QString& previewFile);
 void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringList& own);
 
 // The slot's preview takes what the completion wrote into its files as the base of later
-// saves, and the lines it keeps unshown follow the moves too.
-void adoptCompletion(Program& p, int slot, const RenameCompletion& done);
+// saves, and the lines it keeps unshown follow the moves too. Files in changedElsewhere (another
+// instance changed them before the completion) keep their old base and record, so that the
+// next save merges with them.
+void adoptCompletion(Program& p, int slot, const RenameCompletion& done,
+                     const QStringList& changedElsewhere = {});
 
 } // namespace zv

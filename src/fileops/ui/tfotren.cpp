@@ -355,6 +355,14 @@ void TFotren::finishJournal() {
     const QString journalPath = journal_->path();
     journal_.reset();
     const int s = slot_;
+    // A file another instance changed since this one read it must not become the base of this
+    // one's next save: that save would take the other's lines for lines removed here. Its
+    // save merges with what is on disk instead.
+    QStringList changedElsewhere;
+    if (s >= 1 && s <= kMaxUsableSlots)
+        for (const QString& f : renamePreviewFiles(program_, s))
+            if (program_.pics(s).fileSnapshots.changedOnDisk(program_.fs, f))
+                changedElsewhere << f;
     const RenameCompletion done =
         completeRenameJournal(program_.fs, program_.state.aliases, journalPath, false);
     if (done.error) {
@@ -367,7 +375,7 @@ void TFotren::finishJournal() {
         return;
     }
     if (s >= 1 && s <= kMaxUsableSlots) {
-        adoptCompletion(program_, s, done);
+        adoptCompletion(program_, s, done, changedElsewhere);
         // What the run changed is on disk now; the user's own edits stay to be saved.
         program_.pics(s).changes = changesBefore_;
     }
