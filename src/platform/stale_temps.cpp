@@ -11,7 +11,11 @@
 namespace zv::io {
 
 const QRegularExpression& atomicTempPattern() {
-    static const QRegularExpression re(QStringLiteral("^.+\\.[0-9a-f]{8}\\.tmp$"));
+    // Only the kinds of file the program writes atomically: its catalogue and settings, the
+    // pictures it copies, sidecars, export records and batch files, edit markers.
+    static const QRegularExpression re(
+        QStringLiteral("^.+\\.(?i:frg|fky|txt|ini|jpg|jpeg|xmp|bat|lock|konflikt|zentrovia-export)"
+                       "\\.[0-9a-f]{8}\\.tmp$"));
     return re;
 }
 

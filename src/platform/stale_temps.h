@@ -9,7 +9,8 @@
 // per directory and run, before the program writes there.
 namespace zv::io {
 
-// The name of an atomic save's temporary: the target's name, a dot, eight hex digits, ".tmp".
+// The name of an atomic save's temporary: the target's name (a kind of file the program
+// writes), a dot, eight hex digits, ".tmp".
 const QRegularExpression& atomicTempPattern();
 // The name of a thumbnail cache entry's temporary: a 32-digit hash, ".png.", six characters.
 const QRegularExpression& thumbTempPattern();
