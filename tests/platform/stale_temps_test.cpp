@@ -46,9 +46,8 @@ TEST(StaleTemps, OnlyOldFilesOfTheProgramsOwnPatternGo) {
     EXPECT_FALSE(left.contains("urlaub.frg.0a1b2c3d.tmp"));
     for (const char* kept :
          {"urlaub.frg.0a1b2c3e.tmp", "urlaub.frg", "IMG_0001.JPG", "notizen.tmp",
-          "brief.doc.0a1b2c3d.tmp", "brief.doc.0a1b2c3d.tmp", "urlaub.frg.0A1B2C3D.tmp",
-          "ordner.frg.12345678.tmp", "IMG_0001.JPG.87654321.tmp",
-          "0123456789abcdef0123456789abcdef.png.Ab12Cd"})
+          "brief.doc.0a1b2c3d.tmp", "urlaub.frg.0A1B2C3D.tmp", "ordner.frg.12345678.tmp",
+          "IMG_0001.JPG.87654321.tmp", "0123456789abcdef0123456789abcdef.png.Ab12Cd"})
         EXPECT_TRUE(left.contains(kept)) << kept;
 
     EXPECT_EQ(removeStaleTemps(dir.path(), thumbTempPattern()), 1);
