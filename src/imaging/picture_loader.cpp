@@ -1,11 +1,17 @@
 #include "imaging/picture_loader.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <QMetaObject>
 #include <QMetaType>
 
 #include <atomic>
 
 namespace zv::imaging {
+
+std::optional<JpegHeader> readJpegHeaderOnWorker(const QString& hostPath) {
+    return QtConcurrent::run([hostPath] { return readJpegHeader(hostPath); }).result();
+}
 
 // One request's state, shared between the loader and the worker decoding it.
 struct PictureLoader::Request {

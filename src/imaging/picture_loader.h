@@ -16,8 +16,13 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <optional>
 
 namespace zv::imaging {
+
+// The header of a host file, read by a worker thread while the caller waits: the thread that
+// draws windows never reads a picture file itself.
+std::optional<JpegHeader> readJpegHeaderOnWorker(const QString& hostPath);
 
 class PictureLoader : public QObject {
     Q_OBJECT

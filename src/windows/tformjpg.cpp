@@ -98,7 +98,7 @@ int TFormJPG::denominatorFor(QSize full) const {
 void TFormJPG::loadPicture(const QString& path) {
     AppState& st = program_.state;
     const QString host = program_.fs.toHost(path);
-    const auto header = imaging::readJpegHeader(host);
+    const auto header = imaging::readJpegHeaderOnWorker(host);
     shownSize_ = QSize();
     adoptPrefetch_ = false;
     if (!header) {
@@ -163,7 +163,7 @@ void TFormJPG::loadPicture(const QString& path) {
 
 void TFormJPG::prefetch(const QString& path) {
     const QString host = program_.fs.toHost(path);
-    const auto header = imaging::readJpegHeader(host);
+    const auto header = imaging::readJpegHeaderOnWorker(host);
     if (!header)
         return;
     const int denominator = denominatorFor(header->uprightSize());

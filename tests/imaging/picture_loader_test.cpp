@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace zv::imaging;
 
@@ -151,4 +153,16 @@ TEST(PictureLoader, DestructionDuringADecodeIsSafe) {
     loader.reset(); // cancels and waits for the worker, which may be anywhere in the decode
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(rec.trace[id].contains('f'));
+}
+
+// The picture window sizes itself from the header, read by a worker: the same header, and a
+// FIFO at the picture's name is refused, not waited on.
+TEST(PictureLoader, TheHeaderIsReadByAWorker) {
+    const auto header = readJpegHeaderOnWorker(picture("small.jpg"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->uprightSize(), QSize(641, 480));
+    EXPECT_FALSE(readJpegHeaderOnWorker(picture("notes.jpg")));
+    const QString fifo = QFileInfo(picture("small.jpg")).absolutePath() + "/fifo.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(readJpegHeaderOnWorker(fifo));
 }
