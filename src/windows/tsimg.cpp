@@ -1,5 +1,5 @@
 #include "windows/tsimg.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
 #include "app/ui/main_window.h"
 #include "app/ui/program.h"

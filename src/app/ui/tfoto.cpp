@@ -1,7 +1,7 @@
 #include "app/ui/tfoto.h"
-#include "app/ui/colours.h"
 #include "app/ui/count_panel.h"
 #include "app/ui/slot_bar.h"
+#include "widgets/colours.h"
 
 #include "app/config.h"
 #include "app/paths.h"

@@ -2,9 +2,9 @@
 
 #include "app/aux_cycle.h"
 #include "app/main_layout.h"
-#include "app/ui/click_label.h"
 #include "app/ui/main_window.h"
 #include "app/ui/slide_timer.h"
+#include "widgets/click_label.h"
 
 #include <QComboBox>
 #include <QListWidget>
