@@ -1,12 +1,12 @@
 #include "windows/thumb_actions.h"
 #include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "session/ui/main_window.h"
 #include "windows/thumb_grid.h"
 #include "windows/thumb_menu.h"
 #include "windows/tsimg.h"

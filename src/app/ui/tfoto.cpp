@@ -3,8 +3,6 @@
 #include "app/ui/slot_bar.h"
 #include "widgets/colours.h"
 
-#include "app/config.h"
-#include "app/paths.h"
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
@@ -26,6 +24,8 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/config.h"
+#include "session/paths.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
 #include "windows/tsimg.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/slide_timer.h"
+#include "session/ui/slide_timer.h"
 #include "widgets/click_label.h"
 
 #include <QColor>
