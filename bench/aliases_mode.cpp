@@ -1,6 +1,6 @@
 #include "aliases_mode.h"
 
-#include "app/config.h"
+#include "session/config.h"
 
 #include <QDir>
 #include <QElapsedTimer>

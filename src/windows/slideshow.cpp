@@ -1,7 +1,6 @@
 #include "windows/slideshow.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
@@ -12,6 +11,7 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
 #include "windows/tsimg.h"

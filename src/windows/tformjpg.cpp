@@ -1,7 +1,6 @@
 #include "windows/tformjpg.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "imaging/dct_scale.h"
@@ -13,6 +12,7 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
 #include "windows/tsimg.h"

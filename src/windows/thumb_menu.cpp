@@ -1,7 +1,6 @@
 #include "windows/thumb_menu.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
@@ -10,6 +9,7 @@
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
 #include "windows/thumb_grid.h"

@@ -1,7 +1,6 @@
 #include "windows/tsimg.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -10,6 +9,7 @@
 #include "preview/ui/date_controls.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "session/ui/main_window.h"
 #include "windows/thumb_actions.h"
 #include "windows/thumb_grid.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/click_label.h"
 #include "preview/thumb_loader.h"
+#include "widgets/click_label.h"
 
 #include <QScrollArea>
 #include <QSpinBox>

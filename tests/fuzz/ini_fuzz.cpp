@@ -1,8 +1,8 @@
 // The configuration reader and writer: any zentro.ini is read without harm, written back,
 // and what was written reads to the same settings and writes the same lines again.
 
-#include "app/config.h"
 #include "fuzz_check.h"
+#include "session/config.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/ui/count_panel.h"
-#include "app/ui/colours.h"
-#include "app/ui/panel.h"
 #include "platform/errors.h"
+#include "widgets/colours.h"
+#include "widgets/panel.h"
 
 #include <algorithm>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/error_boundary.h"
-#include "app/messages.h"
 #include "browse/dir_walk.h"
 #include "catalogue/picture_list.h"
 #include "fileops/export_job.h"
@@ -11,6 +8,9 @@
 #include "platform/drive_map.h"
 #include "platform/edit_marker.h"
 #include "platform/file_system.h"
+#include "session/app_state.h"
+#include "session/error_boundary.h"
+#include "session/messages.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/ui/slot_bar.h"
-#include "app/ui/colours.h"
-#include "app/ui/panel.h"
 #include "platform/errors.h"
+#include "widgets/colours.h"
+#include "widgets/panel.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/ui/click_label.h"
+#include "session/app_state.h"
+#include "widgets/click_label.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/aux_cycle.h"
 #include "app/main_layout.h"
-#include "app/ui/click_label.h"
-#include "app/ui/main_window.h"
-#include "app/ui/slide_timer.h"
+#include "session/aux_cycle.h"
+#include "session/ui/main_window.h"
+#include "session/ui/slide_timer.h"
+#include "widgets/click_label.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,13 +1,13 @@
 // Construction of the main window's controls: menu, panels, slot labels, run-time boxes.
-#include "app/ui/colours.h"
 #include "app/ui/count_panel.h"
-#include "app/ui/panel.h"
 #include "app/ui/program.h"
 #include "app/ui/slot_bar.h"
 #include "app/ui/taboutbox.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
 #include "browse/ui/file_browser_panel.h"
+#include "widgets/colours.h"
+#include "widgets/panel.h"
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"

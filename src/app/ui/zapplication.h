@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/error_boundary.h"
+#include "session/error_boundary.h"
 
 #include <QApplication>
 

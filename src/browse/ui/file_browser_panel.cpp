@@ -1,5 +1,5 @@
 #include "browse/ui/file_browser_panel.h"
-#include "app/ui/panel.h"
+#include "widgets/panel.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "catalogue/ui/alias_dialogs.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
+#include "session/ui/main_window.h"
 
 namespace zv {
 

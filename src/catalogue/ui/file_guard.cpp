@@ -1,9 +1,9 @@
 #include "catalogue/ui/file_guard.h"
 
-#include "app/config.h"
 #include "app/ui/program.h"
 #include "catalogue/preview_merge.h"
 #include "platform/text_file.h"
+#include "session/config.h"
 
 #include <QSet>
 #include <cerrno>

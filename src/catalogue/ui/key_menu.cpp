@@ -1,7 +1,5 @@
 #include "catalogue/ui/key_menu.h"
 
-#include "app/paths.h"
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/key_text.h"
 #include "catalogue/ui/file_guard.h"
@@ -11,6 +9,8 @@
 #include "platform/text_file.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
+#include "session/paths.h"
+#include "session/ui/main_window.h"
 
 #include <QMenu>
 

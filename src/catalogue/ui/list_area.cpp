@@ -1,6 +1,6 @@
 #include "catalogue/ui/list_area.h"
-#include "app/ui/panel.h"
 #include "platform/errors.h"
+#include "widgets/panel.h"
 
 namespace zv {
 

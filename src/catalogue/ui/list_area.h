@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/click_label.h"
+#include "widgets/click_label.h"
 
 #include <QListWidget>
 #include <QWidget>

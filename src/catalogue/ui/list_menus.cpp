@@ -1,6 +1,5 @@
 #include "catalogue/ui/list_menus.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
@@ -8,6 +7,7 @@
 #include "catalogue/ui/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "session/ui/main_window.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

@@ -1,7 +1,5 @@
 #include "catalogue/ui/preview_files.h"
 
-#include "app/paths.h"
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
@@ -15,6 +13,8 @@
 #include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/tsout.h"
+#include "session/paths.h"
+#include "session/ui/main_window.h"
 #include "windows/tsimg.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "catalogue/ui/preview_list.h"
 
-#include "app/paths.h"
 #include "app/ui/program.h"
 #include "catalogue/ui/list_area.h"
+#include "session/paths.h"
 
 namespace zv {
 

@@ -1,6 +1,5 @@
 #include "catalogue/ui/regstring_controls.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
@@ -9,6 +8,7 @@
 #include "preview/ui/date_panel.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
+#include "session/ui/main_window.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

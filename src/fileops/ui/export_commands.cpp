@@ -1,6 +1,5 @@
 #include "fileops/ui/export_commands.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -11,6 +10,7 @@
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "registration/ui/data_panel.h"
+#include "session/ui/main_window.h"
 #include "windows/tsimg.h"
 
 #include <QComboBox>

@@ -1,7 +1,5 @@
 #include "fileops/ui/tfotren.h"
 
-#include "app/ui/colours.h"
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
@@ -10,6 +8,8 @@
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
+#include "widgets/colours.h"
 #include "windows/tsimg.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/click_label.h"
 #include "fileops/series_rename.h"
+#include "widgets/click_label.h"
 
 #include <QLineEdit>
 #include <QWidget>

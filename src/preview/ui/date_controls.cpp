@@ -1,5 +1,5 @@
 #include "preview/ui/date_controls.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"

@@ -1,7 +1,7 @@
 #include "preview/ui/date_panel.h"
-#include "app/ui/colours.h"
-#include "app/ui/panel.h"
 #include "platform/errors.h"
+#include "widgets/colours.h"
+#include "widgets/panel.h"
 
 #include <QSignalBlocker>
 

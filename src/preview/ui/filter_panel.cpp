@@ -1,7 +1,7 @@
 #include "preview/ui/filter_panel.h"
-#include "app/ui/colours.h"
-#include "app/ui/panel.h"
-#include "app/ui/runtime_box.h"
+#include "widgets/colours.h"
+#include "widgets/panel.h"
+#include "widgets/runtime_box.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_layout.h"
-#include "app/ui/click_label.h"
+#include "widgets/click_label.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,7 +1,6 @@
 #include "preview/ui/preview_commands.h"
-#include "app/ui/colours.h"
+#include "widgets/colours.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "browse/ui/file_browser_panel.h"
@@ -21,6 +20,7 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"

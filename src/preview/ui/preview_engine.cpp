@@ -1,7 +1,5 @@
 #include "preview/ui/preview_engine.h"
 
-#include "app/paths.h"
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
@@ -17,6 +15,8 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/paths.h"
+#include "session/ui/main_window.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
 #include "windows/tsimg.h"

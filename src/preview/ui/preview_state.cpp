@@ -1,10 +1,10 @@
 #include "preview/ui/preview_state.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/ui/list_area.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
+#include "session/ui/main_window.h"
 
 namespace zv {
 

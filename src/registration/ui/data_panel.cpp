@@ -1,8 +1,8 @@
 #include "registration/ui/data_panel.h"
-#include "app/ui/click_label.h"
-#include "app/ui/panel.h"
-#include "app/ui/runtime_box.h"
 #include "platform/errors.h"
+#include "widgets/click_label.h"
+#include "widgets/panel.h"
+#include "widgets/runtime_box.h"
 
 namespace zv {
 

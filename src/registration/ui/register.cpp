@@ -1,6 +1,5 @@
 #include "registration/ui/register.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -8,6 +7,7 @@
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
 #include "registration/ui/tsout.h"
+#include "session/ui/main_window.h"
 #include "windows/tsimg.h"
 
 namespace zv {

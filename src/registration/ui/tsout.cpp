@@ -1,8 +1,8 @@
 #include "registration/ui/tsout.h"
 
-#include "app/ui/main_window.h"
 #include "app/ui/program.h"
 #include "fileops/ui/tfotren.h"
+#include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/tsimg.h"
 

@@ -1,5 +1,5 @@
-#include "app/cat_tool.h"
 #include "app/ui/demo_archive.h"
+#include "cat/tool.h"
 
 #include <QDir>
 #include <QDirIterator>

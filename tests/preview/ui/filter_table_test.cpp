@@ -1,7 +1,7 @@
-#include "app/ui/main_window.h"
 #include "preview/ui/date_panel.h"
 #include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_engine.h"
+#include "session/ui/main_window.h"
 #include "support/filter_table.h"
 #include "support/program_fixture.h"
 

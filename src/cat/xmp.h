@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cat_tool.h"
+#include "cat/tool.h"
 
 namespace zv::cat {
 

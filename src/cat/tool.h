@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/config.h"
 #include "catalogue/alias_table.h"
 #include "catalogue/preview_document.h"
 #include "platform/file_system.h"
+#include "session/config.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/desktop.h"
+#include "session/app_state.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "app/cat_query.h"
-#include "app/cat_tool.h"
+#include "cat/query.h"
+#include "cat/tool.h"
 #include "catalogue/xmp_sidecar.h"
 #include "imaging/jpeg_encoder.h"
 #include "imaging/synthetic.h"

@@ -1,4 +1,4 @@
-#include "app/error_boundary.h"
+#include "session/error_boundary.h"
 
 namespace zv {
 

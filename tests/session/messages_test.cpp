@@ -1,7 +1,7 @@
-#include "app/error_boundary.h"
-#include "app/messages.h"
 #include "platform/command_line.h"
 #include "platform/scripted_desktop.h"
+#include "session/error_boundary.h"
+#include "session/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "app/config.h"
+#include "session/config.h"
 
-#include "app/ini_text.h"
-#include "app/paths.h"
 #include "platform/command_line.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "session/ini_text.h"
+#include "session/paths.h"
 
 #include <QSet>
 #include <QStandardPaths>

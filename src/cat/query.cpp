@@ -1,4 +1,4 @@
-#include "app/cat_query.h"
+#include "cat/query.h"
 
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"

@@ -1,4 +1,4 @@
-#include "app/aux_cycle.h"
+#include "session/aux_cycle.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
-#include "app/config.h"
 #include "platform/safe_write.h"
 #include "platform/text_file.h"
+#include "session/config.h"
 
 #include <QDir>
 #include <QFile>

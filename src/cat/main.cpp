@@ -1,6 +1,6 @@
 // zentrovia-cat: checks, queries and exports the catalogue from the command line.
 
-#include "app/cat_tool.h"
+#include "cat/tool.h"
 
 #include <QCoreApplication>
 #include <QDir>

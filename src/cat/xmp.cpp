@@ -1,4 +1,4 @@
-#include "app/cat_xmp.h"
+#include "cat/xmp.h"
 
 #include "catalogue/regstring.h"
 #include "catalogue/xmp_sidecar.h"

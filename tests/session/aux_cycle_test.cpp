@@ -1,5 +1,5 @@
-#include "app/aux_cycle.h"
 #include "platform/scripted_desktop.h"
+#include "session/aux_cycle.h"
 
 #include <gtest/gtest.h>
 

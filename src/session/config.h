@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/file_system.h"
+#include "session/app_state.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "app/cat_tool.h"
+#include "cat/tool.h"
 
-#include "app/cat_query.h"
-#include "app/cat_xmp.h"
-#include "app/ini_text.h"
+#include "cat/query.h"
+#include "cat/xmp.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "platform/logical_path.h"
 #include "platform/regular_file.h"
+#include "session/ini_text.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "app/ini_text.h"
+#include "session/ini_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "session/messages.h"
 
 #include "platform/command_line.h"
 #include "platform/logical_path.h"

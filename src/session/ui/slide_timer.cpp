@@ -1,4 +1,4 @@
-#include "app/ui/slide_timer.h"
+#include "session/ui/slide_timer.h"
 
 namespace zv {
 

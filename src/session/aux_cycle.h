@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/messages.h"
+#include "session/app_state.h"
+#include "session/messages.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/click_label.h"
-#include "app/ui/slide_timer.h"
+#include "session/ui/slide_timer.h"
+#include "widgets/click_label.h"
 
 #include <QColor>
 #include <QString>
