@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libsimpleini-dev
           googletest libgtest-dev xdg-utils clang-format libexif-dev libexiv2-dev
-          qt6-translations-l10n zlib1g-dev libglib2.0-bin)
+          qt6-translations-l10n zlib1g-dev libglib2.0-bin python3)
 # Only tools/fuzz.sh needs clang and its libFuzzer runtime.
 if [ "${ZENTROVIA_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
