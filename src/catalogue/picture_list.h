@@ -33,6 +33,37 @@ struct ThumbRecord {
     QPoint cellPos;  // top left of the cell in the grid
 };
 
+// The changes counter of a preview: read and counted like an int, and whoever shows it is told
+// of every change, however it came about (a store, a move, a save, a refresh, a close).
+class ChangesCounter {
+public:
+    operator int() const { return value_; }
+    ChangesCounter& operator=(int value) {
+        set(value);
+        return *this;
+    }
+    ChangesCounter& operator++() {
+        set(value_ + 1);
+        return *this;
+    }
+    ChangesCounter& operator+=(int n) {
+        set(value_ + n);
+        return *this;
+    }
+    // Called with the new value after every change of it.
+    std::function<void(int)> changed;
+
+private:
+    void set(int value) {
+        if (value == value_)
+            return;
+        value_ = value;
+        if (changed)
+            changed(value_);
+    }
+    int value_ = 0;
+};
+
 // The picture list of one preview slot. The shown list is a QStringListModel so that the data
 // window's list view and the preview engine work on the same list, not on copies.
 class PictureList {
@@ -97,7 +128,7 @@ public:
     int createdCount = 0;
     int deletedCount = 0;
     int currentPicture = -1;
-    int changes = 0;
+    ChangesCounter changes;
     int pending = 0;
     int seriesPos = 0;
     int seriesEnd = 0;
