@@ -1,0 +1,263 @@
+// The main window's labels: the colours of the slot, filter and indicator labels, the mode
+// labels and their clicks; and the menu commands that end the program, open files for editing
+// or show the help.
+#include "app/ui/count_panel.h"
+#include "app/ui/program.h"
+#include "app/ui/slot_bar.h"
+#include "app/ui/tfoto.h"
+#include "browse/ui/file_browser.h"
+#include "browse/ui/file_browser_panel.h"
+#include "catalogue/ui/list_area.h"
+#include "fileops/ui/tfotren.h"
+#include "preview/ui/date_panel.h"
+#include "preview/ui/filter_panel.h"
+#include "session/paths.h"
+#include "widgets/colours.h"
+
+namespace zv {
+
+void TFoto::colourSlotLabels() {
+    if (prevStateRefreshing)
+        return;
+    for (int i = 1; i <= state_.anzPrev; ++i) {
+        ClickLabel* l = slotLabel(i);
+        if (state_.slot(i).inUse) {
+            const QString& name = program_.pics(i).previewName;
+            l->setToolTip(name.isEmpty() ? QStringLiteral("Vorschau %1").arg(i)
+                                         : QStringLiteral("Vorschau %1: %2").arg(i).arg(name));
+            l->setColours(Qt::white, i == state_.curPrev ? colour::red : colour::blue);
+        } else {
+            l->setColours(colour::grey, Qt::white);
+            l->setToolTip(QStringLiteral("Vorschau %1").arg(i));
+        }
+    }
+}
+
+void TFoto::colourStopLabel() {
+    if (state_.stopFlag)
+        datePanel_->stopLab()->setColours(Qt::white, colour::red);
+    else
+        datePanel_->stopLab()->setColours(colour::grey, Qt::white);
+}
+
+void TFoto::colourIndicatorLabels() {
+    if (state_.curPrev <= 0 || prevStateRefreshing)
+        return;
+    const bool used = state_.slot(state_.curPrev).inUse;
+    if (used && state_.showPreview(state_.curPrev))
+        datePanel_->miniLab()->setColours(Qt::white, colour::red);
+    else
+        datePanel_->miniLab()->setColours(colour::fuchsia, Qt::white);
+    if (used && state_.showData(state_.curPrev))
+        datePanel_->dataLab()->setColours(Qt::white, colour::blue);
+    else
+        datePanel_->dataLab()->setColours(colour::olive, Qt::white);
+}
+
+void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
+    if (showingModes_)
+        return;
+    showingModes_ = true;
+    PreviewContext& ctx = state_.slot(slot);
+    if (fromLabels) {
+        ctx.frgMode = labelsShowFrgMode();
+        ctx.showOnly = labelsShowDisplayFamily();
+    }
+    // "Mini" and "Data" show the slot's window flags at once. The flags stay each slot's own:
+    // copying the labels into every usable slot would turn a Bildserie elsewhere into a
+    // Vorschau, and would undo a label click the aux cycle has not painted yet.
+    colourIndicatorLabels();
+    // The filter's joins start afresh with every mode change.
+    state_.andActive = false;
+    state_.dateAnd = true;
+    state_.levelAnd = true;
+    colourFilterLabels();
+    slideTimer_.stop();
+    setModeLabels(ctx.frgMode, ctx.showOnly);
+    filterPanel_->showPoolColour(ctx.showOnly);
+    datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
+    for (ClickLabel* label : {filterPanel_->regLevelLabel(), filterPanel_->keysLabel()})
+        label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
+    state_.dateMode = ctx.showOnly ? 2 : 0;
+    if (!ctx.frgMode && !ctx.showOnly)
+        listArea_->previewList()->clear();
+    showFileBox(program_, slot, quiet);
+    layoutWidth(1);
+    showingModes_ = false;
+}
+
+void TFoto::colourFilterLabels() {
+    const QColor teal(0, 128, 128);
+    const QColor red(255, 0, 0);
+    and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
+    ClickLabel* date = datePanel_->filterLabel();
+    date->setColours(date->background(), state_.dateAnd ? teal : red);
+    ClickLabel* level = filterPanel_->levelFilterLabel();
+    level->setColours(level->background(), state_.levelAnd ? teal : red);
+}
+
+void TFoto::keyfilterlabMouseUp(Qt::MouseButton) {
+    shwkeybox_->setCurrentIndex(-1);
+    shwkeybox_->setEditText(QString());
+}
+
+void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible)
+        return;
+    if (b == Qt::LeftButton) {
+        state_.levelAnd = !state_.levelAnd;
+        colourFilterLabels();
+    } else if (b == Qt::RightButton) {
+        shwlevelbox_->setCurrentIndex(shwlevelbox_->findText(QString()));
+    }
+}
+
+void TFoto::and1labelMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible)
+        return;
+    if (b == Qt::LeftButton) {
+        state_.andActive = !state_.andActive;
+        colourFilterLabels();
+    } else if (b == Qt::RightButton) {
+        andkeybox_->setEditText(QString());
+    }
+}
+
+void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
+    if (state_.renameVisible || b != Qt::LeftButton)
+        return;
+    state_.dateAnd = !state_.dateAnd;
+    colourFilterLabels();
+}
+
+void TFoto::setAndActive(bool on) {
+    state_.andActive = on;
+    colourFilterLabels();
+}
+
+QColor TFoto::andColour() const {
+    return and1label_->fontColour();
+}
+
+void TFoto::showCountText(const QString& caption) {
+    countPanel_->countLabel()->setText(caption);
+}
+
+bool TFoto::miniLabWhite() const {
+    return datePanel_->miniLab()->background() == QColor(Qt::white);
+}
+
+bool TFoto::dataLabWhite() const {
+    return datePanel_->dataLab()->background() == QColor(Qt::white);
+}
+
+void TFoto::markArrow(int index) {
+    countPanel_->markArrow(index);
+}
+
+void TFoto::resetSlideshow() {
+    slideForward = true;
+    singleStep = false;
+    countPanel_->markArrow(-1);
+}
+
+void TFoto::showSlideState() {
+    countPanel_->showSlideState(slideTimer_.interval(), state_.slot(state_.curPrev).scaleIndex);
+}
+
+void TFoto::stoplabClick() {
+    // During a series rename the stop request goes to the rename run instead.
+    if (state_.renameVisible) {
+        program_.fotren().rename_end(state_.curPrev, renamecode::kStopped);
+        return;
+    }
+    state_.stopFlag = !state_.stopFlag;
+    datePanel_->stopLab()->setColours(datePanel_->stopLab()->background(),
+                                      state_.stopFlag ? QColor(255, 0, 0) : QColor(192, 192, 192));
+}
+
+void TFoto::setModeLabels(bool frgMode, bool showOnly) {
+    const QColor colour = frgMode ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    fileBrowser_->adminlabel()->setText(frgMode ? QStringLiteral("Vorschau")
+                                                : QStringLiteral("Bilddaten"));
+    fileBrowser_->adminlabel()->setColours(fileBrowser_->adminlabel()->background(), colour);
+    QString mode;
+    if (frgMode)
+        mode =
+            showOnly ? QStringLiteral("filtern+anzeigen") : QStringLiteral("anzeigen+bearbeiten");
+    else
+        mode = showOnly ? QStringLiteral("anzeigen") : QStringLiteral("registrieren");
+    fileBrowser_->showFilterMode()->setText(mode);
+    fileBrowser_->showFilterMode()->setColours(fileBrowser_->showFilterMode()->background(),
+                                               colour);
+}
+
+bool TFoto::labelsShowFrgMode() const {
+    return fileBrowser_->adminlabel()->fontColour() == QColor(0, 0, 255);
+}
+
+bool TFoto::labelsShowDisplayFamily() const {
+    const QString mode = fileBrowser_->showFilterMode()->text();
+    return mode == QLatin1String("filtern+anzeigen") || mode == QLatin1String("anzeigen");
+}
+
+void TFoto::adminlabelMouseUp(Qt::MouseButton b) {
+    if (b == Qt::RightButton) {
+        rereadFileBox();
+    } else if (b == Qt::LeftButton) {
+        // "Vorschau" and "Bilddaten" swap; the display or edit family stays.
+        setModeLabels(!labelsShowFrgMode(), labelsShowDisplayFamily());
+        showModes(state_.curPrev, true);
+    }
+}
+
+void TFoto::ShowFilterModeMouseUp(Qt::MouseButton b) {
+    if (b == Qt::RightButton) {
+        rereadFileBox();
+    } else if (b == Qt::LeftButton) {
+        setModeLabels(labelsShowFrgMode(), !labelsShowDisplayFamily());
+        showModes(state_.curPrev, true);
+    }
+}
+
+void TFoto::rereadFileBox() {
+    refreshFiles(program_, QString(),
+                 state_.slot(state_.curPrev).frgMode ? QStringLiteral(";*.frg;")
+                                                     : QStringLiteral(";*.jp*;"));
+}
+
+void TFoto::beendenClick() {
+    state_.exitFlag = true;
+    close();
+}
+
+void TFoto::editConfigClick() {
+    state_.pendingEdit1 = state_.runDir + QStringLiteral("\\zentro.ini");
+}
+
+void TFoto::editPreviewFileClick() {
+    QString file;
+    if (state_.curPrev != 0) {
+        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath, state_.adminDir);
+    } else {
+        const bool wasBusy = state_.busy;
+        state_.busy = true;
+        const auto chosen = program_.desktop.openFileDialog(
+            {QStringLiteral("SteuerFile auswählen"), QStringLiteral(".frg-Dateien|*.frg"),
+             state_.adminDir, QString(), QString()});
+        state_.busy = wasBusy;
+        file = chosen.value_or(QString());
+    }
+    state_.pendingEdit2 = file.isEmpty() ? file : program_.fs.absolute(file);
+}
+
+void TFoto::editOverviewFileClick() {
+    state_.pendingEdit2 = program_.fs.absolute(state_.frgListFile);
+}
+
+void TFoto::onlineHilfeClick() {
+    state_.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    program_.desktop.openHelp(state_.helpFile);
+}
+
+} // namespace zv
