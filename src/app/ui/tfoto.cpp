@@ -50,6 +50,12 @@ TFoto::TFoto(Program& program)
     , aux_(program.state, program.messages, *this)
     , slideTimer_(program.scripted) {
     program.attachMainWindow(this);
+    // The count label's ">n<" follows the current preview's changes counter.
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        program.pics(slot).changes.changed = [this, slot](int) {
+            if (slot == state_.curPrev && shownCount_.c < 0)
+                showCount(shownCount_.a, shownCount_.b, -1);
+        };
     setObjectName(QStringLiteral("TFoto"));
     setWindowTitle(kTitle + QLatin1Char(' '));
     setMinimumSize(mainlayout::kMinWidth, mainlayout::kMinHeight);
@@ -217,6 +223,7 @@ void TFoto::setTitles(int s) {
 }
 
 void TFoto::showCount(int a, int b, int c) {
+    shownCount_ = {a, b, c};
     QString caption;
     if (a >= 0)
         caption += QString::number(a);

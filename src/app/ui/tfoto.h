@@ -169,6 +169,12 @@ private:
     // The configuration question asked for a close while the window was still being made.
     bool closeAfterCreation_ = false;
     TAboutBox* about_ = nullptr;
+    // What the count label shows, so that a change of the changes counter can show it again.
+    struct ShownCount {
+        int a = 0;
+        int b = 0;
+        int c = -1;
+    } shownCount_;
 
     QAction* beenden_ = nullptr;
     QAction* showKeysAndDate_ = nullptr;
