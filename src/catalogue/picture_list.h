@@ -122,7 +122,6 @@ public:
             filesForgotten();
     }
 
-    int currentItem = -1; // index in the shown list; kept by the data window
     int acceptedCount = 0;
     int loadedCount = 0;
     int createdCount = 0;
@@ -141,6 +140,11 @@ public:
     QString pictureDir;
     QString currentPicturePath;
     QString previewName;
+
+protected:
+    // Set while insertShown fills the row it inserted: the model tells of that as data changed,
+    // though no line was replaced.
+    bool inserting() const { return ownChange_; }
 
 private:
     void rebuildIndex() const;

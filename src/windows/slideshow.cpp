@@ -32,18 +32,18 @@ bool steppingAllowed(Program& p) {
 }
 
 void greyFrame(Program& p, int slot, int k, bool evenSelected) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (k < 1 || k > pics.allocatedThumbs())
         return;
     ThumbRecord& r = pics.thumb(k);
     if (evenSelected || !r.selected) {
         r.frameColour = colour::grey;
-        p.simg(slot).updateThumb(k);
+        p.pics(slot).touchThumb(k);
     }
 }
 
 void selectAndShow(Program& p, int slot, int item) {
-    p.sout(slot).selectItem(item);
+    p.pics(slot).selectLine(item);
     p.sout(slot).reglistboxClick();
 }
 
@@ -57,10 +57,10 @@ void aClick(Program& p, int slot) {
     f.slideForward = true;
     f.singleStep = false;
     f.slideTimer().stop();
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (pics.currentPicture >= 1 && pics.currentPicture <= pics.loadedCount)
         greyFrame(p, slot, pics.currentPicture, true);
-    pics.currentItem = 0;
+    pics.setCurrentItem(0);
     pics.currentPicture = 1;
     if (pics.shownCount() > 1)
         selectAndShow(p, slot, 0);
@@ -122,14 +122,14 @@ void eClick(Program& p, int slot) {
     f.markArrow(End);
     f.slideForward = false;
     f.slideTimer().stop();
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (pics.shownCount() == 0)
         return;
     if (pics.currentPicture >= 1 && pics.currentPicture <= pics.loadedCount)
         greyFrame(p, slot, pics.currentPicture, true);
     const int last = pics.shownCount() - 1;
-    p.sout(slot).selectItem(last);
-    pics.currentItem = last;
+    p.pics(slot).selectLine(last);
+    pics.setCurrentItem(last);
     pics.currentPicture = pics.loadedCount;
     p.sout(slot).reglistboxClick();
 }
@@ -137,15 +137,15 @@ void eClick(Program& p, int slot) {
 void nextPic(Program& p, int slot) {
     if (slot == 0)
         return;
-    PictureList& pics = p.pics(slot);
-    const int c = pics.currentItem;
+    Preview& pics = p.pics(slot);
+    const int c = pics.currentItem();
     if (c < 0)
         return;
     if (pics.shownCount() <= c + 1) {
         slideend(p, slot, QStringLiteral("Ende der Bildserie %1 erreicht").arg(slot));
         return;
     }
-    p.sout(slot).selectItem(c + 1);
+    p.pics(slot).selectLine(c + 1);
     pics.currentPicture = c + 1;
     if (p.state.showPreview(slot))
         greyFrame(p, slot, c + 1, false);
@@ -155,12 +155,12 @@ void nextPic(Program& p, int slot) {
 void lastPic(Program& p, int slot) {
     if (slot == 0)
         return;
-    PictureList& pics = p.pics(slot);
-    const int c = pics.currentItem;
+    Preview& pics = p.pics(slot);
+    const int c = pics.currentItem();
     if (c < 0)
         return;
     if (c > 0 && pics.shownCount() > 0) {
-        p.sout(slot).selectItem(c - 1);
+        p.pics(slot).selectLine(c - 1);
         if (p.state.showPreview(slot))
             greyFrame(p, slot, pics.currentPicture, false);
         p.sout(slot).reglistboxClick();
@@ -183,14 +183,14 @@ void showItem(Program& p, const QString& line, int slot) {
     const QString path = !st.curPicPath.isEmpty()
                              ? st.curPicPath
                              : st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     SlideTimer& timer = f.slideTimer();
     if (ok) {
         if (timer.isActive())
             timer.setInterval(ctx.slideInterval);
         if (f.singleStep)
             timer.stop();
-        f.showCount(pics.currentItem + 1, pics.acceptedCount, -1);
+        f.showCount(pics.currentItem() + 1, pics.acceptedCount, -1);
     } else if (timer.isActive()) {
         // A picture the filter rejects is passed over quickly.
         timer.passOver(100);
@@ -205,7 +205,7 @@ void showItem(Program& p, const QString& line, int slot) {
             pics.currentPicture = k;
             ThumbRecord& r = pics.thumb(k);
             r.frameColour = r.selected ? colour::fuchsia : colour::yellow;
-            p.simg(slot).updateThumb(k);
+            p.pics(slot).touchThumb(k);
             break;
         }
     }
@@ -221,8 +221,8 @@ void SlideTimerTimer(Program& p) {
         return;
     const int slot = st.curPrev;
     MainWindow& f = p.mainWindow();
-    PictureList& pics = p.pics(slot);
-    if (!st.stopFlag && pics.shownCount() > pics.currentItem + 1) {
+    Preview& pics = p.pics(slot);
+    if (!st.stopFlag && pics.shownCount() > pics.currentItem() + 1) {
         // Every picture is shown before the show moves on, however short the interval.
         TFormJPG& window = p.jpg(slot);
         if (window.pictureLoading()) {
@@ -243,9 +243,9 @@ void SlideTimerTimer(Program& p) {
 }
 
 QString neighbourPicture(Program& p, int slot) {
-    const PictureList& pics = p.pics(slot);
-    const int next = pics.currentItem + (p.mainWindow().slideForward ? 1 : -1);
-    if (pics.currentItem < 0 || next < 0 || next >= pics.shownCount())
+    const Preview& pics = p.pics(slot);
+    const int next = pics.currentItem() + (p.mainWindow().slideForward ? 1 : -1);
+    if (pics.currentItem() < 0 || next < 0 || next >= pics.shownCount())
         return QString();
     const QString path =
         p.state.aliases.expandText(regstringValue(QStringLiteral("path="), pics.shownAt(next)));
@@ -261,7 +261,7 @@ void slideend(Program& p, int slot, const QString& text) {
                                             p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
     st.stopFlag = false;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.pending = 0;
     pics.seriesPos = 0;
     const bool wasBusy = st.busy;
@@ -275,14 +275,14 @@ void slideend(Program& p, int slot, const QString& text) {
 void delClick(Program& p, int slot) {
     if (p.state.renameVisible)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const int n = pics.currentPicture;
     if (n < 1 || n > pics.loadedCount || n > pics.allocatedThumbs())
         return;
     const int index = pics.indexOfShown(pics.thumb(n).regString);
     if (index < 0)
         return;
-    pics.currentItem = index;
+    pics.setCurrentItem(index);
     DeletefromPreview(p, slot, false, true, true);
 }
 
@@ -334,7 +334,7 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
         return;
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     p.filterPanel().takelabel()->setColours(colour::grey,
                                             p.filterPanel().takelabel()->fontColour());
     f.resetSlideshow();
@@ -344,7 +344,7 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     p.jpg(slot).hide();
     p.simg(slot).hide();
     pics.currentPicturePath.clear();
-    pics.currentItem = -1;
+    pics.setCurrentItem(-1);
     pics.currentPicture = -1;
     p.dataPanel().pathBox(slot)->setEditText(QString());
     p.dataPanel().rgKeybox()->setEditText(QString());
@@ -372,7 +372,7 @@ void exClick(Program& p, int slot) {
     // The slot given up below is the one ended here.
     st.curPrev = slot;
     slidestop(p, slot, QStringLiteral("preview(%1) stopped").arg(slot));
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     p.mainWindow().slideTimer().stop();
     pics.previewName.clear();
     p.sout(slot).hide();

@@ -73,6 +73,10 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     connect(&loader_, &imaging::PictureLoader::finished, this, &TFormJPG::onFinished);
     connect(&prefetchLoader_, &imaging::PictureLoader::finished, this, &TFormJPG::onPrefetched);
     setFocusPolicy(Qt::StrongFocus);
+    // The picture goes when the preview no longer shows it or is closed.
+    Preview& shown = program.pics(tag_);
+    connect(&shown, &Preview::pictureDropped, this, [this] { hide(); });
+    connect(&shown, &Preview::closed, this, [this] { hide(); });
     hide();
 }
 
@@ -294,7 +298,7 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
     MainWindow& f = program_.mainWindow();
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormKeyPress"));
     rememberedPos = pos();
-    const PictureList& pics = program_.pics(tag_);
+    const Preview& pics = program_.pics(tag_);
     const char c = char(code);
     if (c >= '1' && c <= '4') {
         st.slot(tag_).scaleIndex = c - '0';
@@ -407,7 +411,7 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         else
             prevClick(program_, slot);
         markThumbnail(program_, slot, n, c == 13);
-        PictureList& now = program_.pics(slot);
+        Preview& now = program_.pics(slot);
         f.showCount(now.currentPicture, now.acceptedCount, -1);
         break;
     }
@@ -503,14 +507,14 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
     event->accept();
     if (st.curPrev == 0)
         return;
-    PictureList& pics = program_.pics(tag_);
+    Preview& pics = program_.pics(tag_);
     const int n = pics.currentPicture;
     if (n >= 1) {
         pics.currentPicture = -1;
-        pics.currentItem = -1;
+        pics.setCurrentItem(-1);
         if (st.showPreview(tag_) && n <= pics.allocatedThumbs()) {
             pics.thumb(n).frameColour = colour::grey;
-            program_.simg(tag_).updateThumb(n);
+            program_.pics(tag_).touchThumb(n);
         }
         rememberedPos = pos();
         if (program_.dataPanel().pathBox(tag_)->currentText() == pics.currentPicturePath) {

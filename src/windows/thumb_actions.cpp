@@ -25,7 +25,7 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
     refreshPrevState(p, QStringLiteral("pimageMouseUp"));
     if (button != Qt::LeftButton)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
         if (pics.thumb(i).frameColour == colour::aqua)
             pics.thumb(i).frameColour = colour::grey;
@@ -49,18 +49,18 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
 namespace zv {
 
 void markThumbnail(Program& p, int slot, int n, bool select) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (n < 1 || n > pics.allocatedThumbs())
         return;
     ThumbRecord& r = pics.thumb(n);
     r.selected = select;
     r.frameColour = select ? QColor(255, 0, 255) : QColor(128, 128, 128);
-    p.simg(slot).updateThumb(n);
+    p.pics(slot).touchThumb(n);
 }
 
 void CopyPicFileProc(Program& p, int slot) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const int n = pics.currentPicture;
     const bool known = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).created;
     if (known)

@@ -52,15 +52,15 @@ bool contiguous(PictureList& pics) {
 }
 
 void frame(Program& p, int slot, int k, const QColor& c) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (k < 1 || k > pics.allocatedThumbs())
         return;
     pics.thumb(k).frameColour = c;
-    p.simg(slot).updateThumb(k);
+    p.pics(slot).touchThumb(k);
 }
 
 void greyUnlessSelected(Program& p, int slot, int k) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (k >= 1 && k <= pics.allocatedThumbs() && !pics.thumb(k).selected)
         frame(p, slot, k, colour::grey);
 }
@@ -68,7 +68,7 @@ void greyUnlessSelected(Program& p, int slot, int k) {
 void ImageFun1Click(Program& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     st.stretched(s) = false;
     // Unstretched, "ww" would be shown at the largest reduction step while the captions still
@@ -82,14 +82,14 @@ void ImageFun1Click(Program& p) {
         return;
     greyUnlessSelected(p, s, n);
     const int index = pics.indexOfShown(pics.thumb(n).regString);
-    pics.currentItem = index >= 0 ? index : n - 1;
-    p.sout(s).selectItem(pics.currentItem);
+    pics.setCurrentItem(index >= 0 ? index : n - 1);
+    p.pics(s).selectLine(pics.currentItem());
     p.sout(s).reglistboxClick();
 }
 
 void ImageFun2Click(Program& p) {
     const int s = p.state.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     greyUnlessSelected(p, s, n);
     const QStringList& editor = p.state.bildeditorCommand;
@@ -105,7 +105,7 @@ void ImageFun2Click(Program& p) {
 
 void ImageFun6Click(Program& p) {
     const int s = p.state.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     if (n < 1 || n > pics.allocatedThumbs())
         return;
@@ -130,7 +130,7 @@ void ImageFun6Click(Program& p) {
 
 void ImageFun7Click(Program& p) {
     const int s = p.state.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     QList<int> selected;
     for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
         if (pics.thumb(i).selected)
@@ -184,7 +184,7 @@ QMenu* buildThumbMenu(Program& p, QWidget* owner) {
     item("ImageFun7", [&p] { ImageFun7Click(p); });
     item("ImageFun8", [&p, &st] { CopyPicFileProc(p, st.curPrev); });
     item("ImageFunQuit", [&p, &st] {
-        PictureList& pics = p.pics(st.curPrev);
+        Preview& pics = p.pics(st.curPrev);
         greyUnlessSelected(p, st.curPrev, pics.currentPicture);
         pics.currentPicture = -1;
     });
@@ -195,7 +195,7 @@ QMenu* buildThumbMenu(Program& p, QWidget* owner) {
 void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     int k = 0;
     for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
@@ -283,7 +283,7 @@ void moveintern(Program& p) {
     if (st.renameVisible)
         return;
     const int s = st.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     const int k = selectedCount(pics);
     while (st.movePhase != -1) {
@@ -293,7 +293,7 @@ void moveintern(Program& p) {
                 st.movePhase = 1;
             } else {
                 st.moveSource = n;
-                pics.currentItem = n - 1;
+                pics.setCurrentItem(n - 1);
                 frame(p, s, n, colour::lime);
                 st.movePhase = -1;
             }
@@ -301,7 +301,7 @@ void moveintern(Program& p) {
         }
         // Insert at n: take the selected pictures (or the one marked) out, then put them in
         // from position n on. A selection need not be one run: exactly the selected move.
-        pics.currentItem = n - 1;
+        pics.setCurrentItem(n - 1);
         st.insertPosition = n;
         QList<int> items;
         if (k > 0) {
@@ -325,9 +325,9 @@ void moveimage(Program& p, int slot, int n) {
         return;
     if (st.movePhase == 0) {
         st.transferSlot = slot;
-        PictureList& pics = p.pics(slot);
+        Preview& pics = p.pics(slot);
         pics.currentPicture = n;
-        pics.currentItem = n - 1;
+        pics.setCurrentItem(n - 1);
         st.movePhase = 1;
         const bool nSelected = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).selected;
         if (selectedCount(pics) > 0 && nSelected) {
@@ -346,8 +346,8 @@ void moveimage(Program& p, int slot, int n) {
     const int d = slot;
     st.movePhase = 0;
     st.insertPosition = n;
-    PictureList& from = p.pics(st.transferSlot);
-    PictureList& to = p.pics(d);
+    Preview& from = p.pics(st.transferSlot);
+    Preview& to = p.pics(d);
     const int m = selectedCount(from);
     QString target = st.slot(d).picDir;
     if (n > 1 && n - 1 <= to.allocatedThumbs() && !to.thumb(n - 1).picturePath.startsWith(target))

@@ -19,8 +19,7 @@ namespace zv {
 
 TSimg::TSimg(Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , program_(program)
-    , loader_(program.fs) {
+    , program_(program) {
     const int slot = program.state.creatingSlot;
     setTag(slot);
     hide();
@@ -60,10 +59,11 @@ TSimg::TSimg(Program& program, QWidget* owner)
     upDownC_ = upDown("UpDownC", kColumnsRange, 5);
     upDownH_ = upDown("UpDownH", kHRange, 4);
     upDownV_ = upDown("UpDownV", kVRange, 2);
-    s_ = size;
-    c_ = 5;
-    h_ = 4;
-    v_ = 2;
+    GridSettings& g = program.pics(slot).grid();
+    g.cellSize = size;
+    g.columns = 5;
+    g.h = 4;
+    g.v = 2;
     normalColours();
 
     // The bar: labels 4 pixels apart, "Size=" and the size touching, CLR 5 pixels further;
@@ -73,10 +73,10 @@ TSimg::TSimg(Program& program, QWidget* owner)
         l->adjustSize();
         l->resize(l->width() + 6, 18);
     }
-    slabel_->setText(QString::number(s_));
-    clabel_->setText(QString::number(c_));
-    hlabel_->setText(QString::number(h_));
-    vlabel_->setText(QString::number(v_));
+    slabel_->setText(QString::number(g.cellSize));
+    clabel_->setText(QString::number(g.columns));
+    hlabel_->setText(QString::number(g.h));
+    vlabel_->setText(QString::number(g.v));
     for (ClickLabel* l : {hlabel_, vlabel_, clabel_, labelS_}) {
         l->move(x, 1);
         x = l->x() + l->width() + 4;
@@ -104,10 +104,8 @@ TSimg::TSimg(Program& program, QWidget* owner)
             [this](int k, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global) {
                 pimageMouseUp(program_, imageNumber(k, tag_), b, m, global);
             });
-    connect(&loader_, &ThumbLoader::decoded, this, [this] { program_.mainWindow().wakeAux(); });
-    loader_.setThumbCache(program.thumbCache);
-
-    PictureList& pics = program.pics(slot);
+    Preview& pics = program.pics(slot);
+    observe(pics);
     pics.acceptedCount = pics.loadedCount = pics.changes = pics.buildMode = 0;
     pics.regRunState = pics.pending = pics.seriesPos = pics.seriesEnd = 0;
     pics.currentPicture = -1;
@@ -121,19 +119,42 @@ void TSimg::setTag(int slot) {
     setObjectName(QStringLiteral("TSimg%1").arg(slot));
 }
 
-void TSimg::takeSettings(int h, int v, int s, int c) {
-    h_ = h;
-    v_ = v;
-    s_ = s;
-    c_ = c;
-    upDownH_->setValue(h);
-    upDownV_->setValue(v);
-    upDownS_->setValue(s);
-    upDownC_->setValue(c);
-    hlabel_->setText(hCaption(h));
-    vlabel_->setText(vCaption(v));
-    slabel_->setText(sizeCaption(s));
-    clabel_->setText(cCaption(c));
+Preview& TSimg::model() const {
+    return program_.pics(tag_);
+}
+
+void TSimg::observe(Preview& preview) {
+    connect(&preview.loader(), &ThumbLoader::decoded, this,
+            [this] { program_.mainWindow().wakeAux(); });
+    connect(&preview, &Preview::layoutChanged, this, [this] { ScrollBox1Resize(); });
+    auto repaint = [this](int k) {
+        if (k == 0)
+            grid_->update();
+        else
+            grid_->updateThumb(k);
+    };
+    connect(&preview, &Preview::thumbChanged, this, repaint);
+    connect(&preview, &Preview::thumbSelectionChanged, this, repaint);
+    connect(&preview, &Preview::gridRequested, this, [this](bool on) { setVisible(on); });
+    connect(&preview, &Preview::titleChanged, this, [this](const QString& title) {
+        if (isVisible())
+            setWindowTitle(title);
+    });
+    connect(&preview, &Preview::closed, this, [this] { hide(); });
+    connect(&preview, &Preview::gridSettingsChanged, this, [this] { showGridSettings(); });
+    connect(&preview, &Preview::windowLimitsChanged, this, [this] { applyWindowLimits(); });
+}
+
+void TSimg::showGridSettings() {
+    const GridSettings& g = model().grid();
+    upDownH_->setValue(g.h);
+    upDownV_->setValue(g.v);
+    upDownS_->setValue(g.cellSize);
+    upDownC_->setValue(g.columns);
+    hlabel_->setText(hCaption(g.h));
+    vlabel_->setText(vCaption(g.v));
+    slabel_->setText(sizeCaption(g.cellSize));
+    clabel_->setText(cCaption(g.columns));
     applyWindowLimits();
 }
 
@@ -153,137 +174,25 @@ void TSimg::highlight(ClickLabel* label) {
         s->hide();
 }
 
-void TSimg::ImageCreate(int k, int slot) {
-    AppState& st = program_.state;
-    PictureList& pics = program_.pics(slot);
-    if (st.showPreview(slot)) {
-        ThumbRecord& r = pics.thumb(k);
-        r.created = true;
-        r.frameColour = colour::grey;
-        r.image = QImage();
-        r.imageRect = QRect();
-        r.deleted = false;
-        r.visible = false;
-        st.imageSize = s_;
-    } else {
-        checkedIndex(k, 1, kMaxThumbnails, "thumbnail");
-    }
-    pics.createdCount = k;
-}
-
-bool TSimg::loadPreview(int lineIndex, int slot) {
-    AppState& st = program_.state;
-    PictureList& pics = program_.pics(slot);
-    passedOver_ = false;
-    if (st.curPrev > 0 && st.renameVisible)
-        return false;
-    const int n = pics.shownCount();
-    if (n == 0)
-        return false;
-    setVisible(st.showPreview(slot));
-    QString line;
-    if (lineIndex >= 1 && lineIndex < n)
-        line = pics.shownAt(lineIndex);
-    else if (lineIndex == 0)
-        line = pics.shownAt(n - 1);
-    const bool replacing = program_.mainWindow().prevStateRefreshing;
-    if (replacing) {
-        pics.positionCounter = lineIndex;
-    } else {
-        if (pics.positionCounter >= kMaxThumbnails) {
-            // The grid holds 10000 pictures; the rest of the candidates are passed over.
-            program_.messages.reportError(
-                QStringLiteral("loadPreview"),
-                QStringLiteral("Zu viele Bilder (max=%1)").arg(pics.acceptedCount));
-            // The lines not taken stay the user's: they are written back when the preview is
-            // saved.
-            if (pics.cursor >= 0 && pics.cursor < pics.source.size())
-                pics.kept << pics.source.mid(pics.cursor);
-            pics.cursor = pics.source.size();
-            if (lineIndex == 0)
-                pics.removeShown(n - 1); // the picture is not added
-            return false;
-        }
-        ++pics.acceptedCount;
-        ++pics.positionCounter;
-    }
-    const PreviewContext& ctx = st.slot(st.curPrev);
-    if (!(ctx.frgMode && line == st.curRegString))
-        decompose_regstring(program_, line);
-    if (ctx.frgMode)
-        trackDateRange(program_, st.curDate, pics.positionCounter < 2);
-    ImageCreate(pics.positionCounter, slot);
-    const QString path = st.curPicPath;
-    if (!st.showPreview(slot))
-        return true;
-    ThumbRecord& rec = pics.thumb(pics.positionCounter);
-    if (program_.fs.fileExists(path)) {
-        pics.pictureDir = lpath::directory(path).toLower();
-        // The picture and its cache entry are read by a worker, never here.
-        auto result = std::optional(loader_.await(candidate_, path, s_));
-        if (result->outcome == ThumbLoader::Outcome::Missing) {
-            // Gone between the check and the decode: shown with the placeholder, its line kept.
-            program_.messages.reportError(QStringLiteral("loadPreview"),
-                                          QStringLiteral("File \"%1\" existiert nicht").arg(path));
-        } else if (result->outcome != ThumbLoader::Outcome::Ok) {
-            // A picture that cannot be read is not shown and not counted; its line stays the
-            // user's. The report can stop the build; further plain reports stay silent.
-            const QString reason = result->outcome == ThumbLoader::Outcome::ReadError
-                                       ? QStringLiteral("E/A-Fehler %1").arg(result->errorCode)
-                                       : result->thumbnail.error;
-            st.confirmErrors = false;
-            program_.messages.reportError(
-                QStringLiteral("loadPreview"),
-                QStringLiteral("Kein Speicher fuer Laden von \"%1\"").arg(path) +
-                    QStringLiteral("\r\n   ") + reason,
-                true);
-            // A refresh keeps the picture where it stood, with the placeholder.
-            if (!replacing) {
-                --pics.acceptedCount;
-                --pics.positionCounter;
-                if (lineIndex == 0)
-                    pics.removeShown(n - 1);
-                pics.kept << line;
-                passedOver_ = true;
-                return false;
-            }
-        } else {
-            const imaging::CellPlacement& pl = result->thumbnail.placement;
-            rec.image = std::move(result->thumbnail.image);
-            rec.imageRect = QRect(pl.left, pl.top, pl.width, pl.height);
-        }
-    } else {
-        program_.messages.reportError(QStringLiteral("loadPreview"),
-                                      QStringLiteral("File \"%1\" existiert nicht").arg(path));
-    }
-    rec.visible = false;
-    rec.picturePath = path;
-    rec.regString = line;
-    rec.deleted = false;
-    rec.selected = false;
-    rec.frameColour = colour::grey;
-    if (!replacing)
-        ++pics.loadedCount;
-    return true;
-}
-
 void TSimg::ScrollBox1Resize() {
     const int slot = tag_;
     if (!program_.state.showPreview(slot))
         return;
-    if (c_ == 0)
-        c_ = kDefaultColumns;
-    PictureList& pics = program_.pics(slot);
+    Preview& pics = program_.pics(slot);
+    int& columns = pics.grid().columns;
+    const int size = pics.grid().cellSize;
+    if (columns == 0)
+        columns = kDefaultColumns;
     const int n = pics.acceptedCount;
-    const ScrollBoxGeometry g = scrollBoxGeometry(n, c_, s_, fktPanel_->height());
-    grid_->setGeometryParams(s_, c_, n);
+    const ScrollBoxGeometry g = scrollBoxGeometry(n, columns, size, fktPanel_->height());
+    grid_->setGeometryParams(size, columns, n);
     grid_->resize(std::max(1, g.hRange), std::max(1, g.vRange));
     const int limit = std::min(n, pics.allocatedThumbs());
     for (int i = 1; i <= limit; ++i) {
         ThumbRecord& r = pics.thumb(i);
         if (!r.created)
             continue;
-        r.cellPos = cellPosition(i, c_, s_);
+        r.cellPos = cellPosition(i, columns, size);
         r.visible = true;
     }
     for (int i = limit + 1; i <= pics.allocatedThumbs(); ++i)
@@ -296,11 +205,12 @@ void TSimg::ScrollBox1Resize() {
 
 void TSimg::applyWindowLimits() {
     AppState& st = program_.state;
-    maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, h_, v_);
+    const GridSettings& g = model().grid();
+    maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, g.h, g.v);
     if (tag_ == 0 || !st.showPreview(tag_))
         return;
-    st.slot(st.curPrev).gridV = v_;
-    st.slot(st.curPrev).gridH = h_;
+    st.slot(st.curPrev).gridV = g.v;
+    st.slot(st.curPrev).gridH = g.h;
     ScrollBox1Resize();
 }
 
@@ -317,11 +227,11 @@ void TSimg::FormResize() {
 }
 
 void TSimg::releaseThumbs() {
-    loader_.clear();
-    PictureList& pics = program_.pics(tag_);
+    Preview& pics = program_.pics(tag_);
+    pics.loader().clear();
     pics.releaseThumbs();
     pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
-    grid_->setGeometryParams(s_, c_, 0);
+    grid_->setGeometryParams(pics.grid().cellSize, pics.grid().columns, 0);
     grid_->update();
 }
 
@@ -340,25 +250,22 @@ void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const ch
     if (r.inRange) {
         upDown->setValue(r.value);
         PreviewContext& ctx = st.slot(st.curPrev);
+        GridSettings& g = model().grid();
         if (upDown == upDownH_) {
-            h_ = r.value;
-            ctx.gridH = h_;
-            hlabel_->setText(hCaption(h_));
+            g.h = ctx.gridH = r.value;
+            hlabel_->setText(hCaption(g.h));
             applyWindowLimits();
         } else if (upDown == upDownV_) {
-            v_ = r.value;
-            ctx.gridV = v_;
-            vlabel_->setText(vCaption(v_));
+            g.v = ctx.gridV = r.value;
+            vlabel_->setText(vCaption(g.v));
             applyWindowLimits();
         } else if (upDown == upDownC_) {
-            c_ = r.value;
-            ctx.columns = c_;
-            clabel_->setText(cCaption(c_));
-            program_.simg(st.curPrev).ScrollBox1Resize();
+            g.columns = ctx.columns = r.value;
+            clabel_->setText(cCaption(g.columns));
+            program_.pics(st.curPrev).relayout();
         } else {
-            s_ = r.value;
-            ctx.thumbSize = s_;
-            slabel_->setText(sizeCaption(s_));
+            g.cellSize = ctx.thumbSize = r.value;
+            slabel_->setText(sizeCaption(g.cellSize));
         }
     } else {
         program_.messages.reportError(QLatin1String(handler), QLatin1String(message));
@@ -404,7 +311,7 @@ void TSimg::LabelSClick() {
     slabel_->setColours(Qt::white, colour::red);
     for (QSpinBox* s : {upDownH_, upDownV_, upDownC_, upDownS_})
         s->hide();
-    PictureList& pics = program_.pics(st.curPrev);
+    Preview& pics = program_.pics(st.curPrev);
     pics.buildMode = 3;
     if (pics.acceptedCount >= 1)
         refreshPreview(program_, st.curPrev);
@@ -414,7 +321,7 @@ void TSimg::ClrLabelClick() {
     AppState& st = program_.state;
     if (st.curPrev == 0)
         return;
-    PictureList& pics = program_.pics(st.curPrev);
+    Preview& pics = program_.pics(st.curPrev);
     for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
         ThumbRecord& r = pics.thumb(i);
         if (r.visible)
@@ -423,8 +330,18 @@ void TSimg::ClrLabelClick() {
     }
     st.moveSource = st.transferSource = st.insertPosition = 0;
     pics.currentPicture = -1;
-    pics.currentItem = -1;
-    program_.simg(st.curPrev).grid().update();
+    pics.setCurrentItem(-1);
+    pics.touchThumb(0);
+}
+
+void TSimg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model().setGridShown(isVisible());
+}
+
+void TSimg::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    model().setGridShown(isVisible());
 }
 
 void TSimg::changeEvent(QEvent* event) {
@@ -445,7 +362,7 @@ void TSimg::FormActivate() {
 }
 
 void TSimg::closeEvent(QCloseEvent* event) {
-    PictureList& pics = program_.pics(tag_);
+    Preview& pics = program_.pics(tag_);
     // Closing the window must not silently drop unsaved changes.
     // A save the user asked for that did not happen keeps the window open.
     if (pics.changes > 0 &&
@@ -456,13 +373,15 @@ void TSimg::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    loader_.clear();
+    pics.loader().clear();
     pics.seriesPos = 0;
     pics.pending = 0;
     pics.changes = 0;
     pics.previewName.clear();
     pics.source.clear();
     pics.forgetFiles();
+    // The data and picture windows of the preview go with it.
+    pics.close();
     hide();
     event->accept();
     refreshPrevState(program_, QStringLiteral("TSimg.FormClose"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/thumb_loader.h"
+#include "preview/preview.h"
 #include "widgets/click_label.h"
 
 #include <QScrollArea>
@@ -23,20 +23,13 @@ public:
     void setTag(int slot);
 
     // View settings: columns C, thumbnail size S, width and height shares H and V (tenths).
-    int columns() const { return c_; }
-    int thumbSize() const { return s_; }
-    int hShare() const { return h_; }
-    int vShare() const { return v_; }
-    // Takes the slot record's grid settings with their captions (preview start, slot set-up).
-    void takeSettings(int h, int v, int s, int c);
+    int columns() const { return model().grid().columns; }
+    int thumbSize() const { return model().grid().cellSize; }
+    int hShare() const { return model().grid().h; }
+    int vShare() const { return model().grid().v; }
+    // Shows the preview's grid settings in the function bar and sizes the window for them.
+    void showGridSettings();
 
-    // Prepares the record of thumbnail k.
-    void ImageCreate(int k, int slot);
-    // Adds picture `lineIndex` of the shown list (0: the last one) to the grid. False when it
-    // was not added; passedOver() then tells whether it was only this picture (it could not
-    // be read) and the build may go on.
-    bool loadPreview(int lineIndex, int slot);
-    bool passedOver() const { return passedOver_; }
     // Lays the grid out: cells row by row from (5, 5), the scroll box and the window size.
     void ScrollBox1Resize();
     void applyWindowLimits();
@@ -45,11 +38,6 @@ public:
     // Repaints one thumbnail after its record changed.
     void updateThumb(int k);
     ThumbGrid& grid() { return *grid_; }
-
-    // Thumbnails are decoded ahead of the engine's cursor. The candidate index tells
-    // loadPreview which prepared thumbnail belongs to the picture it adds.
-    ThumbLoader& loader() { return loader_; }
-    void setCandidate(int index) { candidate_ = index; }
 
     // Function bar handlers.
     void hlabelMouseUp(Qt::MouseButton b);
@@ -61,6 +49,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -70,14 +60,13 @@ private:
     void normalColours();
     void stepSetting(QSpinBox* upDown, bool up, const char* handler, const char* message);
     void fitWindow();
+    // The slot's preview; the window shows the preview of the slot it was made for.
+    Preview& model() const;
+    // Follows the preview: lays out, repaints and shows or hides as it changes.
+    void observe(Preview& preview);
 
     Program& program_;
     int tag_ = 0;
-    int h_ = 4;
-    int v_ = 2;
-    int c_ = 5;
-    int s_ = 70;
-    int candidate_ = -1;
     QSize maxScroll_{1, 1};
     QWidget* fktPanel_ = nullptr;
     ClickLabel* hlabel_ = nullptr;
@@ -92,8 +81,6 @@ private:
     QSpinBox* upDownS_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     ThumbGrid* grid_ = nullptr;
-    ThumbLoader loader_;
-    bool passedOver_ = false;
 };
 
 } // namespace zv

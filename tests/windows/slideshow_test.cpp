@@ -30,7 +30,7 @@ struct Slideshow : zv::testing::ProgramFixture {
         start(false);
         QDir().mkpath(host("p"));
         const QSize sizes[] = {{2400, 1800}, {1600, 1200}, {1200, 900}};
-        PictureList& pics = program->pics(1);
+        Preview& pics = program->pics(1);
         for (int i = 0; i < 3; ++i) {
             QString error;
             const QImage image =
@@ -57,10 +57,10 @@ struct Slideshow : zv::testing::ProgramFixture {
 TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
     buildSeries();
     Program& p = *program;
-    PictureList& pics = p.pics(1);
+    Preview& pics = p.pics(1);
     TFormJPG& window = p.jpg(1);
     aClick(p, 1);
-    ASSERT_EQ(pics.currentItem, 0);
+    ASSERT_EQ(pics.currentItem(), 0);
     ASSERT_TRUE(window.pictureLoading()) << "decoded on the worker";
 
     // The timer ticks while the first picture is still being decoded: no step yet...
@@ -68,9 +68,9 @@ TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
     p.foto().slideTimer().setInterval(100000);
     p.foto().slideTimer().start();
     SlideTimerTimer(p);
-    EXPECT_EQ(pics.currentItem, 0);
+    EXPECT_EQ(pics.currentItem(), 0);
     // ...but as soon as it is shown.
-    ASSERT_TRUE(serveUntil([&] { return pics.currentItem == 1 && !window.pictureLoading(); }));
+    ASSERT_TRUE(serveUntil([&] { return pics.currentItem() == 1 && !window.pictureLoading(); }));
     EXPECT_TRUE(window.windowTitle().contains("(400x300, 1:2)"))
         << window.windowTitle().toStdString();
 
@@ -78,7 +78,7 @@ TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
     ASSERT_TRUE(serveUntil([&] { return window.hasPrefetched(); }));
     p.foto().slideTimer().stop();
     nextClick(p, 1);
-    EXPECT_EQ(pics.currentItem, 2);
+    EXPECT_EQ(pics.currentItem(), 2);
     EXPECT_FALSE(window.pictureLoading());
     EXPECT_TRUE(window.windowTitle().contains("(300x225, 1:2)"))
         << window.windowTitle().toStdString();

@@ -34,7 +34,8 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
     fs.setCurrentDir(startDir);
     thumbCache->setWritable(!scripted);
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        pictures_[size_t(slot)] = std::make_unique<PictureList>();
+        pictures_[size_t(slot)] = std::make_unique<Preview>(slot, fs);
+        pictures_[size_t(slot)]->loader().setThumbCache(thumbCache);
         pictures_[size_t(slot)]->filesForgotten = [this, slot] { markers.release(slot); };
     }
 }
@@ -76,7 +77,7 @@ bool Program::noPreview(int slot, const QString& caller) {
 
 bool Program::noRegLine(const QString& caller) {
     Q_UNUSED(caller);
-    return state.curPrev < 1 || pics(state.curPrev).currentItem < 0;
+    return state.curPrev < 1 || pics(state.curPrev).currentItem() < 0;
 }
 
 MainWindow& Program::mainWindow() {
@@ -103,7 +104,7 @@ DataPanel& Program::dataPanel() {
     return main_->dataPanel();
 }
 
-PictureList& Program::pics(int slot) {
+Preview& Program::pics(int slot) {
     return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }
 

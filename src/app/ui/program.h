@@ -1,13 +1,13 @@
 #pragma once
 
 #include "browse/dir_walk.h"
-#include "catalogue/picture_list.h"
 #include "fileops/export_job.h"
 #include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
 #include "platform/edit_marker.h"
 #include "platform/file_system.h"
+#include "preview/preview.h"
 #include "session/app_state.h"
 #include "session/error_boundary.h"
 #include "session/messages.h"
@@ -61,7 +61,8 @@ public:
     // go of its files and, at the latest, when the program ends.
     EditMarkers markers;
 
-    PictureList& pics(int slot);
+    // The model of each slot's preview.
+    Preview& pics(int slot);
 
     // Guards of the commands. The caller's name only identifies the caller.
     // A series rename runs for the current preview: nothing may change it meanwhile.
@@ -87,7 +88,7 @@ public:
     TFotren& fotren() { return *fotren_; }
 
 private:
-    std::array<std::unique_ptr<PictureList>, kSlotCount> pictures_;
+    std::array<std::unique_ptr<Preview>, kSlotCount> pictures_;
     std::unique_ptr<TFoto> foto_;
     TFoto* main_ = nullptr;
     std::array<TFormJPG*, kSlotCount> jpg_{};

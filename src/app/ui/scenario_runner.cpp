@@ -293,6 +293,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
         return quit(error);
     if (cmd == QLatin1String("resize"))
         return need(4) && resize(w.mid(1), error);
+    if (cmd == QLatin1String("close"))
+        return need(2) && closeWindow(w[1], error);
     *error = QStringLiteral("unknown step");
     return false;
 }

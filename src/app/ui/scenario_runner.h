@@ -41,6 +41,7 @@ private:
     bool grab(const QString& name, const QString& file, QString* error);
     bool quit(QString* error);
     bool resize(const QStringList& args, QString* error);
+    bool closeWindow(const QString& name, QString* error);
     bool writeFile(const QString& path, const QString& text, QString* error);
     bool waitFile(const QString& path, int seconds, QString* error);
     bool writePicture(const QStringList& args, QString* error);

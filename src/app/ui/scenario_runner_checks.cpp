@@ -56,7 +56,7 @@ bool ScenarioRunner::expect(const QString& text, QString* error) {
 }
 
 void ScenarioRunner::dumpSlot(int slot) {
-    PictureList& p = program_->pics(slot);
+    Preview& p = program_->pics(slot);
     desktop_.note(QStringLiteral("SLOT %1 name=\"%2\" file=\"%3\"")
                       .arg(slot)
                       .arg(p.previewName, p.previewFilePath));
@@ -80,7 +80,7 @@ void ScenarioRunner::dumpSlot(int slot) {
                       .arg(timer.isActive())
                       .arg(timer.interval()));
     desktop_.note(QStringLiteral("  current item=%1 picture=%2 marked=%3 path=\"%4\"")
-                      .arg(p.currentItem)
+                      .arg(p.currentItem())
                       .arg(p.currentPicture)
                       .arg(marked.join(QLatin1Char(',')), p.currentPicturePath));
     for (const QString& s : p.shownLines())

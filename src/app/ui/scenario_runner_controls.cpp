@@ -271,4 +271,16 @@ bool ScenarioRunner::resize(const QStringList& args, QString* error) {
     return true;
 }
 
+bool ScenarioRunner::closeWindow(const QString& name, QString* error) {
+    QWidget* target = findWidget(name);
+    if (!target || !target->isWindow()) {
+        *error = QStringLiteral("no window %1").arg(name);
+        return false;
+    }
+    // As the title bar's close button: the window's close handler may still refuse.
+    program_->boundary.run([&] { target->close(); });
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace zv

@@ -50,12 +50,17 @@ TFoto::TFoto(Program& program)
     , aux_(program.state, program.messages, *this)
     , slideTimer_(program.scripted) {
     program.attachMainWindow(this);
-    // The count label's ">n<" follows the current preview's changes counter.
-    for (int slot = 1; slot < kSlotCount; ++slot)
-        program.pics(slot).changes.changed = [this, slot](int) {
+    // The count label follows the build's progress, and its ">n<" the current preview's
+    // changes counter.
+    for (int slot = 1; slot < kSlotCount; ++slot) {
+        Preview& preview = program.pics(slot);
+        connect(&preview, &Preview::changesChanged, this, [this, slot] {
             if (slot == state_.curPrev && shownCount_.c < 0)
                 showCount(shownCount_.a, shownCount_.b, -1);
-        };
+        });
+        connect(&preview, &Preview::buildProgress, this,
+                [this](int accepted, int passed) { showCount(accepted, passed, -1); });
+    }
     setObjectName(QStringLiteral("TFoto"));
     setWindowTitle(kTitle + QLatin1Char(' '));
     setMinimumSize(mainlayout::kMinWidth, mainlayout::kMinHeight);
@@ -202,7 +207,7 @@ void TFoto::setTitles(int s) {
         setWindowTitle(kTitle + QLatin1Char(' '));
         return;
     }
-    PictureList& pics = program_.pics(s);
+    Preview& pics = program_.pics(s);
     const QString& name = pics.previewName;
     QString picture = lpath::fileName(pics.currentPicturePath);
     if (!picture.isEmpty() && state_.lastExamined)
@@ -297,9 +302,9 @@ void TFoto::slideshowStep() {
 
 void TFoto::reselectRegLine() {
     const int s = state_.curPrev;
-    const int item = program_.pics(s).currentItem;
+    const int item = program_.pics(s).currentItem();
     if (item >= 0 && !state_.renameVisible)
-        program_.sout(s).selectItem(item);
+        program_.pics(s).selectLine(item);
 }
 
 void TFoto::loadingStep() {
@@ -356,7 +361,7 @@ void TFoto::closeHandler() {
     for (int i = 1; i <= state_.anzPrev; ++i) {
         if (!program_.hasSimg(i))
             continue;
-        PictureList& pics = program_.pics(i);
+        Preview& pics = program_.pics(i);
         // Asked again until the changes are saved or the user declines: the program never
         // ends with changes the user asked to keep.
         while (pics.changes > 0 &&

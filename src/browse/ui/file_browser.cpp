@@ -117,7 +117,7 @@ void FileBoxDblClick(Program& p) {
 bool checkFile(Program& p, QString path, int slot) {
     if (slot == 0)
         return false;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.currentPicturePath.clear();
     if (!p.fs.fileExists(path)) {
         p.messages.reportError(QStringLiteral("checkFile"),

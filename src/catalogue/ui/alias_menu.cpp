@@ -70,7 +70,7 @@ void path2AliasCommand(Program& p) {
                                QStringLiteral("Kein Alias ausgewählt"));
         return;
     }
-    PictureList& pics = p.pics(st.curPrev);
+    Preview& pics = p.pics(st.curPrev);
     if (pics.shownCount() == 0) {
         p.messages.reportError(QStringLiteral("Path2Alias"),
                                QStringLiteral("Keine Registrierungsdaten"));
@@ -104,7 +104,7 @@ void allpicAlias2Path(Program& p) {
                                QStringLiteral("Keine Vorschau aktiv"));
         return;
     }
-    PictureList& pics = p.pics(st.curPrev);
+    Preview& pics = p.pics(st.curPrev);
     if (pics.shownCount() == 0) {
         p.messages.reportError(QStringLiteral("allpicAlias2Path"),
                                QStringLiteral("Keine Registrierungsdaten"));

@@ -105,7 +105,7 @@ void previewFileRead(Program& p, int slot, const QString& path, const QByteArray
 }
 
 void previewFileWritten(Program& p, int slot, const QString& path, const QByteArray& bytes) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.fileSnapshots.recordBytes(p.fs, path, bytes);
     const QStringList files = pics.document.files();
     if (files.isEmpty() ||
@@ -118,7 +118,7 @@ void previewFileWritten(Program& p, int slot, const QString& path, const QByteAr
 
 std::optional<PreviewSave> planPreviewSave(Program& p, int slot, const QString& path,
                                            const PreviewDocument::Composed& out) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     PreviewSave save{out.bytes, out.lines, false, QString()};
     const FileSnapshot then = pics.fileSnapshots.recorded(p.fs, path);
     if (!then.isRecorded())
@@ -182,7 +182,7 @@ std::optional<PreviewSave> planPreviewSave(Program& p, int slot, const QString& 
 }
 
 void finishPreviewSave(Program& p, int slot, const QString& path, const PreviewSave& save) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const QStringList held = p.markers.held(slot);
     if (held.size() != 1 || held.first().compare(p.fs.absolute(path), Qt::CaseInsensitive) != 0) {
         // Saved into another file: the preview now edits that one.

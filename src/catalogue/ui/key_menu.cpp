@@ -112,7 +112,7 @@ void renameAndExchange(Program& p) {
     deleteFromPool(p, old);
     if (st.curPrev < 1)
         return;
-    PictureList& pics = p.pics(st.curPrev);
+    Preview& pics = p.pics(st.curPrev);
     const QString from = QLatin1Char(':') + old + QLatin1Char(':');
     const QString to = QLatin1Char(':') + renamed + QLatin1Char(':');
     for (int i = 0; i < pics.shownCount(); ++i) {

@@ -12,10 +12,8 @@
 #include "platform/text_file.h"
 #include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
-#include "registration/ui/tsout.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
-#include "windows/tsimg.h"
 
 #include <cerrno>
 
@@ -69,7 +67,7 @@ bool regloadClick(Program& p, int slot) {
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return false;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const QString path = pics.previewFilePath;
     if (st.regFile.isEmpty())
         st.regFile = path;
@@ -106,7 +104,7 @@ bool regsaveAll(Program& p, int slot) {
         return false;
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     p.filterPanel().takelabel()->setColours(QColor(128, 128, 128),
                                             p.filterPanel().takelabel()->fontColour());
 
@@ -192,10 +190,7 @@ bool regsaveAll(Program& p, int slot) {
         refreshPrevState(p, QStringLiteral("regsaveAll"));
         return false;
     }
-    QListWidget* scratch = p.sout(slot).tmpListBox();
-    scratch->clear();
-    scratch->addItems(out->lines);
-    pics.scratch = out->lines;
+    pics.setScratch(out->lines);
 
     // Written before anything refers to the new file: when writing fails the old file stays, the
     // preview keeps its file, name and changes, and the user is told.
@@ -246,7 +241,7 @@ bool settleChanges(Program& p, int slot) {
 }
 
 void closePreview(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.seriesPos = 0;
     pics.pending = 0;
     pics.changes = 0;
@@ -254,8 +249,7 @@ void closePreview(Program& p, int slot) {
     pics.previewFilePath.clear();
     pics.source.clear();
     pics.forgetFiles();
-    p.simg(slot).hide();
-    p.sout(slot).hide();
+    pics.close();
     pics.clearShown();
     clearKeysHistory(p);
     clearKeys(p);
@@ -266,7 +260,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     if (path == st.regFile)
         return;
     QListWidget* list = p.listArea().previewList();
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     bool yes = list->count() <= 1;
     if (ask) {
         int items = 0;

@@ -11,7 +11,6 @@
 #include "preview/ui/preview_engine.h"
 #include "registration/ui/data_panel.h"
 #include "session/ui/main_window.h"
-#include "windows/tsimg.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -65,7 +64,7 @@ std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
 // numbering was cancelled or the file could not be written (reported).
 std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QString& name,
                                                   const QStringList& removals) {
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const int n = pics.shownCount();
     const auto numbering = askNumbering(p, n);
     if (!numbering)
@@ -241,7 +240,7 @@ void PrevFun13(Program& p, int s) {
 
 void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     PreviewContext& ctx = st.slot(s);
     const auto answer =
         p.messages.input(QStringLiteral("Neue Directory für Preview ") + quoted(pics.previewName),
@@ -281,7 +280,7 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
         ++pics.changes;
     }
     ctx.picDir = dir;
-    if (st.showPreview(s) && p.simg(s).isVisible())
+    if (st.showPreview(s) && pics.gridShown())
         refreshPreview(p, s);
 }
 

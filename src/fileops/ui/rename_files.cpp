@@ -45,7 +45,7 @@ void complete(Program& p, const QString& journalPath) {
 } // namespace
 
 QStringList renamePreviewFiles(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     QStringList files;
     for (const QString& f : pics.document.files())
         if (p.fs.fileExists(f) && !listed(files, f, p.fs))
@@ -113,7 +113,7 @@ void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringLis
 
 void adoptCompletion(Program& p, int slot, const RenameCompletion& done,
                      const QStringList& changedElsewhere) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const QStringList files = pics.document.files();
     for (const QString& f : files)
         if (listed(changedElsewhere, f, p.fs)) {

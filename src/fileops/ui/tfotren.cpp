@@ -7,10 +7,8 @@
 #include "fileops/ui/rename_files.h"
 #include "preview/ui/filter_panel.h"
 #include "registration/ui/data_panel.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
-#include "windows/tsimg.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -55,7 +53,7 @@ TFotren::TFotren(Program& program, QWidget* owner)
 
 void TFotren::rename_start(int s) {
     AppState& st = program_.state;
-    PictureList& pics = program_.pics(s);
+    Preview& pics = program_.pics(s);
     slot_ = s;
     if (pics.shownCount() == 0 || !program_.fs.dirExists(pics.pictureDir)) {
         program_.messages.reportError(
@@ -64,16 +62,14 @@ void TFotren::rename_start(int s) {
         rename_end(s, renamecode::kBadAdminData);
         return;
     }
-    TSout& data = program_.sout(s);
-    data.show();
-    data.regListBox()->show();
-    data.regListBox()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    data.regListBox()->clearSelection();
-    data.regListBox()->selectionModel()->setCurrentIndex(QModelIndex(),
-                                                         QItemSelectionModel::NoUpdate);
+    pics.requestData(true, true);
+    pics.setRangeSelection(true);
+    pics.selection().clearSelection();
+    pics.selection().setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     program_.dataPanel().pathBox(s)->setEditText(QString());
     program_.filterPanel().keyselectbox()->setEditText(QString());
     show();
+    const QRect data = pics.dataGeometry();
     move(data.x(), std::max(1, data.y() - frameGeometry().height()));
     setWindowTitle(QStringLiteral("Rename : %1 %2").arg(s).arg(pics.previewName));
     run_.reset();
@@ -113,7 +109,7 @@ bool TFotren::buildPathList(int s) {
 void TFotren::takeSelectionRange(int s) {
     if (!run_.hasPathList() || s != slot_)
         return;
-    QItemSelectionModel* sel = program_.sout(s).regListBox()->selectionModel();
+    QItemSelectionModel* sel = &program_.pics(s).selection();
     const QModelIndexList rows = sel->selectedRows();
     if (rows.isEmpty())
         return;
@@ -193,18 +189,15 @@ void TFotren::rename_zyk(int s) {
     }
     if (run_.running) {
         rendolab_->setColours(colour::fuchsia, Qt::black);
-        QListView* list = program_.sout(s).regListBox();
-        QItemSelectionModel* sel = list->selectionModel();
-        const auto selected = [sel, list](int i) {
-            return sel->isSelected(list->model()->index(i, 0));
-        };
+        QItemSelectionModel* sel = &program_.pics(s).selection();
+        const auto selected = [sel](int i) { return sel->isSelected(sel->model()->index(i, 0)); };
         // A long series takes as many renames per cycle as fit into a few milliseconds, so
         // the window stays responsive and ten thousand pictures do not take minutes.
         // Scripted runs keep one per cycle.
         QElapsedTimer budget;
         budget.start();
         do {
-            if (const auto end = run_.step(selected, list->currentIndex().isValid())) {
+            if (const auto end = run_.step(selected, sel->currentIndex().isValid())) {
                 rename_end(s, *end);
                 break;
             }
@@ -228,8 +221,7 @@ void TFotren::rename_end(int s, int code) {
     run_.end();
     program_.state.curPicPath.clear();
     if (s >= 1 && s <= kMaxUsableSlots)
-        program_.sout(s).regListBox()->selectionModel()->setCurrentIndex(
-            QModelIndex(), QItemSelectionModel::NoUpdate);
+        program_.pics(s).selection().setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     rendolab_->setColours(colour::silver, Qt::black);
     if (text.isEmpty())
         return;
@@ -238,14 +230,13 @@ void TFotren::rename_end(int s, int code) {
 }
 
 bool TFotren::hasSelection(int s) const {
-    return program_.sout(s).regListBox()->selectionModel()->hasSelection();
+    return program_.pics(s).selection().hasSelection();
 }
 
 void TFotren::setCurrentLine(int s, int i) {
-    program_.pics(s).currentItem = i;
-    QListView* list = program_.sout(s).regListBox();
-    list->selectionModel()->setCurrentIndex(list->model()->index(i, 0),
-                                            QItemSelectionModel::NoUpdate);
+    program_.pics(s).setCurrentItem(i);
+    QItemSelectionModel& sel = program_.pics(s).selection();
+    sel.setCurrentIndex(sel.model()->index(i, 0), QItemSelectionModel::NoUpdate);
 }
 
 void TFotren::showRange(int from, int to) {
@@ -263,7 +254,7 @@ void TFotren::report(const QString& procName, const QString& text) {
 
 void TFotren::lineChanged(int i, const QString& line, const QString& path, bool renamed) {
     const int s = slot_;
-    PictureList& pics = program_.pics(s);
+    Preview& pics = program_.pics(s);
     if (i < 0 || i >= pics.shownCount())
         return;
     const QString old = pics.shownAt(i);
@@ -278,7 +269,7 @@ void TFotren::lineChanged(int i, const QString& line, const QString& path, bool 
             r.frameColour = colour::aqua;
         r.picturePath = path;
         r.regString = line;
-        program_.simg(s).updateThumb(k);
+        program_.pics(s).touchThumb(k);
     }
     ++pics.changes;
     if (renamed) {
@@ -304,10 +295,8 @@ void TFotren::showEvent(QShowEvent* event) {
 void TFotren::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     program_.state.renameVisible = false;
-    if (slot_ >= 1 && slot_ <= kMaxUsableSlots) {
-        QListView* list = program_.sout(slot_).regListBox();
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-    }
+    if (slot_ >= 1 && slot_ <= kMaxUsableSlots)
+        program_.pics(slot_).setRangeSelection(false);
     run_.running = false;
     run_.wholeList = false;
     finishJournal();

@@ -19,12 +19,9 @@
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
-#include "windows/thumb_grid.h"
-#include "windows/tsimg.h"
 
 #include <QMenu>
 
@@ -68,8 +65,7 @@ void setupSlot(Program& p, int s) {
     p.filterPanel().shwlevelbox()->setCurrentIndex(ctx.levelIndex);
     restoreDateArea(p, ctx);
 
-    TSimg& window = p.simg(s);
-    window.takeSettings(ctx.gridH, ctx.gridV, ctx.thumbSize, ctx.columns);
+    p.pics(s).takeGridSettings(GridSettings{ctx.gridH, ctx.gridV, ctx.columns, ctx.thumbSize});
     f.showCountText(ctx.countText);
     if (f.slideTimer().isActive())
         f.slideTimer().setInterval(ctx.slideInterval);
@@ -83,7 +79,7 @@ void setupSlot(Program& p, int s) {
         refreshFiles(p, ctx.picDir, QString());
     }
 
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     QComboBox* pathBox = p.dataPanel().pathBox(s);
     if (ctx.frgMode && !st.renameVisible) {
         const bool changed = pathBox->currentText() != pics.currentPicturePath;
@@ -114,7 +110,7 @@ PrevMenuState menuState(Program& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
     const PreviewContext& ctx = st.slot(s);
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     PrevMenuState m;
     m.slot = s;
     m.inUse = ctx.inUse;
@@ -135,7 +131,7 @@ PrevMenuState menuState(Program& p) {
 // Builds a preview from all entries of the preview list, shown (Vorschau) or not (Bildserie).
 void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     if (!settleChanges(p, s))
         return;
     pics.forgetFiles();
@@ -146,7 +142,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
         st.seriesStarted = true;
     if (showPreview)
         pics.changes = 0;
-    pics.currentItem = -1;
+    pics.setCurrentItem(-1);
     pics.currentPicture = -1;
     pics.source.clear();
     pics.clearShown();
@@ -155,7 +151,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     if (buildMode > 0)
         pics.buildMode = buildMode;
     if (showPreview)
-        p.simg(s).applyWindowLimits();
+        pics.applyWindowLimits();
     const int entries = p.listArea().previewList()->count();
     sliderun(p, s, 0, entries - 1, reset);
 }
@@ -215,7 +211,7 @@ void prevlabContextPopup(Program& p, const QPoint& screenPos) {
 void prevfunClick(Program& p, const QString& item) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     if (item == QLatin1String("prevfunquit")) {
         if (s >= 1 && !st.slot(s).inUse)
             st.curPrev = st.lastPrev;
@@ -293,13 +289,13 @@ void MiniLabMouseUp(Program& p) {
     bool& pv = st.showPreview(s);
     pv = p.mainWindow().miniLabWhite();
     pv = !pv;
-    PictureList& pics = p.pics(s);
+    Preview& pics = p.pics(s);
     const bool hasThumbs = pics.shownCount() > 0 && pics.allocatedThumbs() >= pics.shownCount() &&
                            pics.thumb(pics.shownCount()).created;
     if (!pv || hasThumbs) {
-        p.simg(s).setVisible(pv);
+        pics.requestGrid(pv);
         if (pv)
-            p.simg(s).ScrollBox1Resize();
+            pics.relayout();
     } else if (st.slot(s).inUse && pics.shownCount() > 0) {
         // A Bildserie gets its thumbnails: it becomes a Vorschau.
         startSeries(p, s, true, 0, false, true);
@@ -315,9 +311,7 @@ void DataLabMouseUp(Program& p) {
         return;
     bool& dv = st.showData(s);
     dv = !p.mainWindow().dataLabWhite();
-    p.sout(s).setVisible(dv);
-    if (dv)
-        p.sout(s).regListBox()->show();
+    p.pics(s).requestData(dv, dv);
     p.mainWindow().colourIndicatorLabels();
 }
 
@@ -325,11 +319,11 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (pics.shownCount() == 0) {
-        pics.currentItem = -1;
+        pics.setCurrentItem(-1);
         pics.currentPicture = -1;
-        p.jpg(slot).hide();
+        pics.dropPicture();
         return;
     }
     int k = pics.currentPicture;
@@ -345,8 +339,8 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
             const int item = k >= 1 && k <= last ? pics.indexOfShown(pics.thumb(k).regString) : -1;
             if (item >= 0) {
                 pics.currentPicture = k;
-                pics.currentItem = item;
-                p.sout(slot).selectItem(item);
+                pics.setCurrentItem(item);
+                pics.selectLine(item);
                 const ThumbRecord& r = pics.thumb(k);
                 showPicture(p, r.picturePath, 0);
                 p.dataPanel().pathBox(slot)->setEditText(pics.currentPicturePath);
@@ -358,32 +352,32 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
         ++pics.changes;
         return;
     }
-    p.jpg(slot).hide();
+    pics.dropPicture();
     int m = k;
     for (int i = 1; i <= std::min(k, pics.allocatedThumbs()); ++i)
         if (pics.thumb(i).deleted)
             --m;
     refreshPreview(p, slot);
-    pics.currentItem = m;
+    pics.setCurrentItem(m);
     pics.currentPicture = m + 1;
-    p.sout(slot).selectItem(m);
+    pics.selectLine(m);
     ++pics.changes;
 }
 
 void deleteItem(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
-    const int i = pics.currentItem;
+    Preview& pics = p.pics(slot);
+    const int i = pics.currentItem();
     if (i < 0 || i >= pics.shownCount())
         return;
     const QString s = pics.shownAt(i);
     pics.removeShown(i);
-    p.sout(slot).selectItem(0);
+    pics.selectLine(0);
     if (pics.currentPicture >= 1 && pics.currentPicture <= pics.allocatedThumbs()) {
         ThumbRecord& r = pics.thumb(pics.currentPicture);
         r.deleted = true;
         r.frameColour = kDeleted;
         r.image = QImage();
-        p.simg(slot).updateThumb(pics.currentPicture);
+        pics.touchThumb(pics.currentPicture);
     }
     pics.source.removeOne(s);
     ++pics.deletedCount;
@@ -394,7 +388,7 @@ void deleteItem(Program& p, int slot) {
 void additemClick(Program& p, int slot) {
     if (p.state.curPrev > 0 && p.state.renameVisible)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const QString line = compose_regstring(p);
     if (line.isEmpty() || pics.source.contains(line))
         return;
@@ -462,7 +456,7 @@ std::optional<QString> copyPictureFile(Program& p, const QString& from, const QS
 void SortPreviewByDate(Program& p, int slot, bool refresh) {
     if (slot == 0)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.cursor = 0;
     // Each line is ordered by its date number written in front of it, as text.
     struct Keyed {

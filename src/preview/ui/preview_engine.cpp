@@ -13,13 +13,10 @@
 #include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "preview/ui/thumb_placement.h"
 #include "registration/ui/data_panel.h"
-#include "registration/ui/tsout.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
-#include "windows/tformjpg.h"
-#include "windows/thumb_grid.h"
-#include "windows/tsimg.h"
 
 #include <QElapsedTimer>
 
@@ -50,10 +47,9 @@ QString prefetchPath(Program& p, const QString& line) {
 // Requests the thumbnails of the candidates ahead; true when the candidate at the cursor is
 // still being decoded, so the step must end before it.
 bool waitForThumbnail(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
-    TSimg& window = p.simg(slot);
-    ThumbLoader& loader = window.loader();
-    const int s = window.thumbSize();
+    Preview& pics = p.pics(slot);
+    ThumbLoader& loader = pics.loader();
+    const int s = pics.grid().cellSize;
     const int end = std::min(int(pics.source.size()), pics.cursor + kLookahead);
     if (pics.cursor >= end)
         return false;
@@ -86,7 +82,7 @@ void keepUnreached(PictureList& pics) {
 }
 
 void finishBuild(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     AppState& st = p.state;
     keepUnreached(pics);
     pics.pending = 0;
@@ -147,7 +143,7 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
                                    .arg(entries));
         return;
     }
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.seriesPos = first + 1;
     pics.seriesEnd = last + 1;
     list->setCurrentRow(first);
@@ -160,14 +156,14 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     st.runningTotal = 0;
     st.stopFlag = false;
     pics.cursor = 0;
-    p.simg(slot).loader().clear();
+    pics.loader().clear();
 }
 
 void slidenext(Program& p, int slot) {
     AppState& st = p.state;
     if (st.renameVisible || slot == 0)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     QListWidget* list = p.listArea().previewList();
     const int row = pics.seriesPos - 1;
     QString entry = row >= 0 && row < list->count() ? list->item(row)->text() : QString();
@@ -195,11 +191,10 @@ void slidenext(Program& p, int slot) {
         for (const QString& key : pics.previewKeys)
             addKeyToPool(p, key);
         pics.pending = 1;
-        pics.currentItem = -1;
+        pics.setCurrentItem(-1);
         pics.currentPicture = -1;
         p.mainWindow().startAux();
-        if (p.simg(slot).isVisible())
-            p.simg(slot).setWindowTitle(pics.previewName);
+        pics.setTitle(pics.previewName);
         if (st.stopFlag || pics.seriesPos > list->count())
             endPreview(p, slot, pics.acceptedCount);
         return;
@@ -215,8 +210,7 @@ void slidenext(Program& p, int slot) {
 
 void startPreview(Program& p, int slot) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(slot);
-    TSimg& window = p.simg(slot);
+    Preview& pics = p.pics(slot);
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (ctx.frgMode && ctx.showOnly) {
         st.filterKeys.clear();
@@ -234,8 +228,8 @@ void startPreview(Program& p, int slot) {
         if (st.showPreview(slot) && !p.scripted && waitForThumbnail(p, slot))
             break; // the next picture is still being decoded: go on from it next time
         if (pics.cursor == 0) {
-            p.jpg(slot).hide();
-            p.mainWindow().showCount(0, 0, -1);
+            pics.dropPicture();
+            pics.reportProgress(0, 0);
             if (pics.buildMode == 1)
                 pics.undefinedPaths.clear();
         }
@@ -255,18 +249,15 @@ void startPreview(Program& p, int slot) {
             else
                 ++pics.filteredOut;
         } else if (p.fs.fileExists(st.curPicPath)) {
-            window.setCandidate(pics.cursor);
             const int index = pics.indexOfShown(line);
-            bool ok;
-            if (index >= 0) {
-                ok = window.loadPreview(pics.cursor, slot);
-            } else {
+            if (index < 0)
                 pics.appendShown(line);
-                ok = window.loadPreview(0, slot);
-            }
+            const Placement placed =
+                placeThumbnail(p, slot, index >= 0 ? pics.cursor : 0, pics.cursor);
+            const bool ok = placed == Placement::Added;
             added = added || ok;
             // An unreadable picture is passed over; the build goes on unless it was stopped.
-            const bool passedOver = !ok && window.passedOver();
+            const bool passedOver = placed == Placement::PassedOver;
             wanted = ok || passedOver;
             failed = !ok && !passedOver;
             shown = ok;
@@ -294,13 +285,13 @@ void startPreview(Program& p, int slot) {
         } else {
             ++pics.cursor;
         }
-        p.mainWindow().showCount(pics.acceptedCount, pics.cursor, -1);
+        pics.reportProgress(pics.acceptedCount, pics.cursor);
         if (wanted && (pics.cursor % st.batchSize == 0 ||
                        (!p.scripted && budget.nsecsElapsed() >= kStepBudgetNs)))
             break;
     }
     if (added)
-        window.ScrollBox1Resize();
+        pics.relayout();
 
     auto noResultEnd = [&] {
         // A stopped build ends here too; waiting for a cursor that no step moves any more
@@ -339,15 +330,13 @@ void startPreview(Program& p, int slot) {
         }
     }
     // A candidate failed, or the candidates are used up with pictures accepted.
-    TSout& data = p.sout(slot);
-    data.setVisible(st.showData(slot));
-    data.regListBox()->setVisible(true);
-    window.setVisible(st.showPreview(slot));
+    pics.requestData(st.showData(slot), true);
+    pics.requestGrid(st.showPreview(slot));
     p.mainWindow().slideTimer().stop();
     ++pics.seriesPos;
     if (pics.cursor >= n)
         pics.pending = 0;
-    pics.currentItem = 0;
+    pics.setCurrentItem(0);
 
     const bool finish =
         st.stopFlag || !st.seriesStarted || pics.buildMode == 5 || pics.buildMode == 3 ||
@@ -362,7 +351,7 @@ void startPreview(Program& p, int slot) {
 }
 
 QString resultText(Program& p, int slot) {
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     const QString word = previewWord(p, slot);
     const int n = pics.acceptedCount;
     switch (pics.buildMode) {
@@ -398,8 +387,7 @@ QString resultText(Program& p, int slot) {
 
 void endPreview(Program& p, int slot, int count) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(slot);
-    TSimg& window = p.simg(slot);
+    Preview& pics = p.pics(slot);
     if (pics.acceptedCount >= 1) {
         for (int k = count + 1; k <= pics.allocatedThumbs(); ++k)
             pics.thumb(k).visible = false;
@@ -408,9 +396,9 @@ void endPreview(Program& p, int slot, int count) {
         pics.regRunState = 0;
         pics.cursor = pics.createdCount;
         if (st.showPreview(slot))
-            window.ScrollBox1Resize();
+            pics.relayout();
     }
-    window.loader().clear();
+    pics.loader().clear();
     const QString keptNote =
         pics.kept.isEmpty()
             ? QString()
@@ -432,8 +420,8 @@ void endPreview(Program& p, int slot, int count) {
         p.messages.ask(MsgType::Confirmation, text, {Button::Ok});
     }
     if (pics.acceptedCount == 0) {
-        window.hide();
-        p.sout(slot).hide();
+        pics.requestGrid(false);
+        pics.requestData(false);
         if (st.stopFlag) {
             closePreview(p, slot);
             st.stopFlag = false;
@@ -445,15 +433,15 @@ void endPreview(Program& p, int slot, int count) {
 
 void refreshPreview(Program& p, int slot) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.seriesPos = 0;
     pics.seriesEnd = 0;
-    pics.currentItem = -1;
+    pics.setCurrentItem(-1);
     pics.currentPicture = -1;
     p.mainWindow().slideTimer().stop();
     pics.loadedCount = 0;
-    p.simg(slot).setVisible(st.showPreview(slot));
-    p.sout(slot).setVisible(st.showData(slot));
+    pics.requestGrid(st.showPreview(slot));
+    pics.requestData(st.showData(slot));
     pics.acceptedCount = 0;
     st.runningTotal = 0;
     st.stopFlag = false;
@@ -466,13 +454,13 @@ void refreshPreview(Program& p, int slot) {
     for (int k = 1; k <= pics.allocatedThumbs(); ++k)
         pics.thumb(k).selected = false;
     st.moveSource = st.transferSource = st.insertPosition = 0;
-    p.simg(slot).loader().clear();
+    pics.loader().clear();
 }
 
 void loadingPhase(Program& p) {
     AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
-        PictureList& pics = p.pics(i);
+        Preview& pics = p.pics(i);
         const bool inSeries = pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd;
         if (pics.pending <= 0 && !inSeries)
             continue;
@@ -492,7 +480,7 @@ void loadingPhase(Program& p) {
 bool buildPending(Program& p) {
     const AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
-        PictureList& pics = p.pics(i);
+        Preview& pics = p.pics(i);
         if (pics.pending > 0 || pics.regRunState > 0 ||
             (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd))
             return true;
@@ -503,7 +491,7 @@ bool buildPending(Program& p) {
 bool loadingReady(Program& p) {
     const AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
-        PictureList& pics = p.pics(i);
+        Preview& pics = p.pics(i);
         if (pics.regRunState > 0 ||
             (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd && pics.pending <= 0))
             return true;
@@ -512,8 +500,7 @@ bool loadingReady(Program& p) {
         if (!st.showPreview(i) || pics.cursor >= pics.source.size())
             return true;
         const QString path = prefetchPath(p, pics.source[pics.cursor]);
-        TSimg& window = p.simg(i);
-        return path.isEmpty() || window.loader().state(pics.cursor, path, window.thumbSize()) !=
+        return path.isEmpty() || pics.loader().state(pics.cursor, path, pics.grid().cellSize) !=
                                      ThumbLoader::State::Pending;
     }
     return false;

@@ -10,17 +10,15 @@
 #include "platform/logical_path.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
+#include "preview/ui/thumb_placement.h"
 #include "registration/ui/data_panel.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
-#include "windows/tformjpg.h"
-#include "windows/tsimg.h"
 
 namespace zv {
 
 void directoryListing(Program& p, int slot) {
     AppState& st = p.state;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     pics.clearShown();
     pics.source.clear();
     pics.acceptedCount = pics.cursor = pics.positionCounter = 0;
@@ -38,9 +36,9 @@ void directoryListing(Program& p, int slot) {
             continue;
         ++i;
         if (pics.allocatedThumbs() < i || !pics.thumb(i).created)
-            p.simg(slot).ImageCreate(i, slot);
+            createThumb(p, slot, i);
         if (p.fs.fileExists(*path)) {
-            p.sout(slot).setVisible(st.showData(slot));
+            pics.requestData(st.showData(slot));
             pics.source << directoryListingLine(*path);
             pics.pending = 1;
             pics.seriesPos = 1;
@@ -60,9 +58,9 @@ void AddPicfiles(Program& p, int slot) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     if (pics.shownCount() == 0) {
-        pics.currentItem = -1;
+        pics.setCurrentItem(-1);
         pics.currentPicture = -1;
         return;
     }
@@ -117,8 +115,7 @@ void Regpreview(Program& p, int slot) {
     AppState& st = p.state;
     if (slot == 0 || st.renameVisible)
         return;
-    PictureList& pics = p.pics(slot);
-    TSimg& window = p.simg(slot);
+    Preview& pics = p.pics(slot);
     switch (pics.regRunState) {
     case 0:
         for (int k = 1; k <= std::min(pics.acceptedCount, pics.allocatedThumbs()); ++k)
@@ -126,9 +123,9 @@ void Regpreview(Program& p, int slot) {
         p.walk.clear();
         pics.loadedCount = pics.acceptedCount = pics.positionCounter = 0;
         st.runningTotal = 0;
-        p.jpg(slot).hide();
+        pics.dropPicture();
         pics.clearShown();
-        p.sout(slot).hide();
+        pics.requestData(false);
         pics.regRunState = 1;
         st.stopFlag = false;
         return;
@@ -147,8 +144,8 @@ void Regpreview(Program& p, int slot) {
         } else {
             p.walk.start(st.fileBoxDir, st.walkRecursive);
         }
-        p.sout(slot).setVisible(st.showData(slot));
-        window.setVisible(st.showPreview(slot));
+        pics.requestData(st.showData(slot));
+        pics.requestGrid(st.showPreview(slot));
         return;
     }
     case 2: {
@@ -163,8 +160,8 @@ void Regpreview(Program& p, int slot) {
             p.walk.clear();
             pics.regRunState = 0;
             refreshPrevState(p, QStringLiteral("Regpreview"));
-            p.sout(slot).setVisible(st.showData(slot));
-            window.setVisible(st.showPreview(slot));
+            pics.requestData(st.showData(slot));
+            pics.requestGrid(st.showPreview(slot));
             if (st.stopFlag)
                 endPreview(p, slot, pics.acceptedCount);
             if (pics.changes > 0)
@@ -179,13 +176,12 @@ void Regpreview(Program& p, int slot) {
         if (line.isEmpty())
             return;
         pics.appendShown(line);
-        pics.currentItem = pics.shownCount() - 1;
+        pics.setCurrentItem(pics.shownCount() - 1);
         pics.source = pics.shownLines();
         st.slot(slot).curPicDir = lpath::directory(
             st.aliases.expandText(regstringValue(QStringLiteral("path="), pics.shownAt(0))));
-        window.setCandidate(-1);
-        window.loadPreview(0, slot);
-        window.ScrollBox1Resize();
+        placeThumbnail(p, slot, 0, -1);
+        pics.relayout();
         if (pics.previewName.isEmpty())
             ++pics.changes;
         p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);

@@ -6,9 +6,7 @@
 #include "preview/ui/filter_panel.h"
 #include "preview/ui/preview_state.h"
 #include "registration/ui/data_panel.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
-#include "windows/tsimg.h"
 
 namespace zv {
 
@@ -27,7 +25,7 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
     if (button != Qt::LeftButton || st.renameVisible || st.curPrev == 0)
         return;
     const int slot = st.curPrev;
-    PictureList& pics = p.pics(slot);
+    Preview& pics = p.pics(slot);
     ClickLabel* mark = p.filterPanel().takelabel();
     if (mark->background() == kStored) {
         const Button again = p.messages.ask(
@@ -53,9 +51,9 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
         return i >= 0 && i < pics.shownCount() && pictureOf(p, pics.shownAt(i)) == path;
     };
     int index = -1;
-    const QModelIndex selected = p.sout(slot).regListBox()->currentIndex();
+    const QModelIndex selected = p.pics(slot).selection().currentIndex();
     for (int candidate :
-         {pics.currentItem, pics.currentPicture - 1, selected.isValid() ? selected.row() : -1})
+         {pics.currentItem(), pics.currentPicture - 1, selected.isValid() ? selected.row() : -1})
         if (index < 0 && isPanelPicture(candidate))
             index = candidate;
     for (int i = 0; index < 0 && i < pics.shownCount(); ++i)
@@ -85,9 +83,9 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
             k = i;
     if (k > 0) {
         pics.thumb(k).regString = line;
-        p.simg(slot).updateThumb(k);
+        p.pics(slot).touchThumb(k);
     }
-    pics.currentItem = index;
+    pics.setCurrentItem(index);
     showKeysText(p, p.dataPanel().rgKeybox()->currentText());
     if (pics.source.size() == pics.shownCount()) {
         for (QString& s : pics.source)

@@ -4,7 +4,6 @@
 #include "fileops/ui/tfotren.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
-#include "windows/tsimg.h"
 
 #include <QMouseEvent>
 
@@ -21,7 +20,11 @@ TSout::TSout(Program& program, QWidget* owner)
     outPanel_->setObjectName(QStringLiteral("OutPanel"));
     regListBox_ = new QListView(outPanel_);
     regListBox_->setObjectName(QStringLiteral("regListBox"));
-    regListBox_->setModel(&program.pics(tag_).shownModel());
+    Preview& preview = program.pics(tag_);
+    regListBox_->setModel(&preview.shownModel());
+    // The preview's selection is the list's: the rename and the commands read and set it
+    // there, not through this window.
+    regListBox_->setSelectionModel(&preview.selection());
     regListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     regListBox_->setSelectionMode(QAbstractItemView::SingleSelection);
     regListBox_->setUniformItemSizes(true);
@@ -44,18 +47,23 @@ TSout::TSout(Program& program, QWidget* owner)
     regListBox_->viewport()->installEventFilter(this);
     tmpListBox_->viewport()->installEventFilter(this);
     connect(regListBox_, &QListView::clicked, this, [this] { reglistboxClick(); });
+    connect(&preview, &Preview::dataRequested, this, [this](bool visible, bool withLines) {
+        setVisible(visible);
+        if (withLines)
+            regListBox_->setVisible(true);
+    });
+    connect(&preview, &Preview::closed, this, [this] { hide(); });
+    connect(&preview, &Preview::scratchChanged, this, [this, &preview] {
+        tmpListBox_->clear();
+        tmpListBox_->addItems(preview.scratch);
+    });
+    connect(&preview, &Preview::rangeSelectionChanged, this, [this](bool on) {
+        regListBox_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+    });
     const QWidget& main = *program.mainWindow().widget();
     resize(main.width(), 200);
     move(main.x() + main.width(), main.y() + main.height());
-}
-
-void TSout::selectItem(int i) {
-    QAbstractItemModel* model = regListBox_->model();
-    if (i < 0 || i >= model->rowCount()) {
-        regListBox_->clearSelection();
-        return;
-    }
-    regListBox_->setCurrentIndex(model->index(i, 0));
 }
 
 void TSout::reglistboxClick() {
@@ -64,19 +72,19 @@ void TSout::reglistboxClick() {
         program_.fotren().takeSelectionRange(tag_);
         return;
     }
-    PictureList& pics = program_.pics(tag_);
+    Preview& pics = program_.pics(tag_);
     const QModelIndex current = regListBox_->currentIndex();
     const bool selected = current.isValid() && regListBox_->selectionModel()->isSelected(current);
-    pics.currentItem = selected ? current.row() : -1;
-    if (pics.currentItem < 0)
+    pics.setCurrentItem(selected ? current.row() : -1);
+    if (pics.currentItem() < 0)
         return;
-    selectItem(pics.currentItem);
-    const QString line = pics.shownAt(pics.currentItem);
-    const int k = pics.currentItem + 1;
+    pics.selectLine(pics.currentItem());
+    const QString line = pics.shownAt(pics.currentItem());
+    const int k = pics.currentItem() + 1;
     if (program_.state.showPreview(tag_) && k <= pics.allocatedThumbs() &&
         !pics.thumb(k).selected) {
         pics.thumb(k).frameColour = QColor(255, 255, 0);
-        program_.simg(tag_).updateThumb(k);
+        pics.touchThumb(k);
     }
     showItem(program_, line, tag_);
 }
@@ -111,8 +119,14 @@ void TSout::tmpListBoxMouseUp(Qt::MouseButton button) {
     }
 }
 
+void TSout::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    program_.pics(tag_).setDataGeometry(QRect(pos(), size()));
+}
+
 void TSout::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    program_.pics(tag_).setDataGeometry(QRect(pos(), size()));
     outPanel_->setGeometry(0, 4, width() - 4, height());
     regListBox_->setGeometry(0, 0, outPanel_->width(), height() - 4);
     tmpListBox_->setGeometry(regListBox_->geometry());

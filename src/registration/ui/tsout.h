@@ -24,13 +24,12 @@ public:
     }
     QListView* regListBox() { return regListBox_; }
     QListWidget* tmpListBox() { return tmpListBox_; }
-    // Selects line i of the shown list (none for an index outside it).
-    void selectItem(int i);
     // A click on a line: it becomes the current picture and is shown.
     void reglistboxClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -27,7 +27,7 @@ struct SaveFault : zv::testing::ProgramFixture {
 TEST_F(SaveFault, APreviewFileCutShortIsReportedAndTheChangesStay) {
     const QByteArray old = "#name Alt\r\npath=d:\\p\\0.jpg,keys=,lev=,date=\r\n";
     writeHost("run/admin/frg/alt.frg", old);
-    PictureList& pics = program->pics(1);
+    Preview& pics = program->pics(1);
     program->state.curPrev = 1;
     program->state.slot(1).inUse = true;
     program->state.slot(1).frgDir = "d:\\run\\admin\\frg\\";

@@ -146,7 +146,7 @@ struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {
         st.slot(1).inUse = true;
         st.showPreview(1) = true;
         st.seriesStarted = true;
-        PictureList& pics = program->pics(1);
+        Preview& pics = program->pics(1);
         for (int i = 0; i < n; ++i)
             pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);
         pics.previewName = "Pool";
@@ -189,8 +189,8 @@ TEST_F(EngineOnItsOwnTimers, AListChangedUnderTheRequestsIsRequestedAgain) {
     // The rest of the list turns round, as when another preview file takes its place.
     std::reverse(pics.source.begin() + cursor, pics.source.end());
     loadingPhase(p);
-    ThumbLoader& loader = p.simg(1).loader();
-    const int s = p.simg(1).thumbSize();
+    ThumbLoader& loader = p.pics(1).loader();
+    const int s = p.pics(1).grid().cellSize;
     for (int i = pics.cursor; i < pics.source.size(); ++i) {
         const QString path = regstringValue("path=", pics.source[i]);
         EXPECT_NE(loader.state(i, path, s), ThumbLoader::State::Unknown) << "candidate " << i;
