@@ -3,7 +3,7 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "measure.h"
 #include "platform/scripted_desktop.h"

@@ -19,6 +19,7 @@ import sys
 LAYERS = [
     ["platform"],
     ["widgets"],
+    ["panels"],
     ["imaging"],
     ["catalogue"],
     ["session"],

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_layout.h"
+#include "panels/main_layout.h"
 #include "session/aux_cycle.h"
 #include "session/ui/main_window.h"
 #include "session/ui/slide_timer.h"

@@ -3,11 +3,11 @@
 #include "app/ui/program.h"
 #include "app/ui/slot_bar.h"
 #include "app/ui/tfoto.h"
-#include "browse/ui/file_browser_panel.h"
-#include "catalogue/ui/list_area.h"
-#include "preview/ui/date_panel.h"
-#include "preview/ui/filter_panel.h"
-#include "registration/ui/data_panel.h"
+#include "panels/file_browser_panel.h"
+#include "panels/list_area.h"
+#include "panels/date_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/data_panel.h"
 
 namespace zv {
 

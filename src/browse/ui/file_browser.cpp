@@ -1,10 +1,10 @@
 #include "browse/ui/file_browser.h"
 
 #include "app/ui/program.h"
-#include "browse/ui/file_browser_panel.h"
+#include "panels/file_browser_panel.h"
 #include "catalogue/ui/preview_list.h"
 #include "platform/logical_path.h"
-#include "registration/ui/data_panel.h"
+#include "panels/data_panel.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
 #include "windows/tsimg.h"

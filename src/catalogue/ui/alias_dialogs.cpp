@@ -1,7 +1,7 @@
 #include "catalogue/ui/alias_dialogs.h"
 
 #include "app/ui/program.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "session/ui/main_window.h"
 

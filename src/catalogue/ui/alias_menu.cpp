@@ -2,7 +2,7 @@
 
 #include "app/ui/program.h"
 #include "catalogue/ui/alias_dialogs.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "session/ui/main_window.h"
 
 #include <QMenu>

@@ -7,8 +7,8 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
-#include "preview/ui/filter_panel.h"
-#include "registration/ui/data_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/data_panel.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
 

@@ -4,7 +4,7 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
 #include "catalogue/ui/file_guard.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 #include "session/ui/main_window.h"

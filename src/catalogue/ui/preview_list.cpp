@@ -1,7 +1,7 @@
 #include "catalogue/ui/preview_list.h"
 
 #include "app/ui/program.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "session/paths.h"
 
 namespace zv {

@@ -5,9 +5,9 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "platform/logical_path.h"
-#include "preview/ui/date_panel.h"
-#include "preview/ui/filter_panel.h"
-#include "registration/ui/data_panel.h"
+#include "panels/date_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/text_file.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
-#include "registration/ui/data_panel.h"
+#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 #include <QComboBox>

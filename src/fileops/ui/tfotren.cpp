@@ -5,8 +5,8 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
-#include "preview/ui/filter_panel.h"
-#include "registration/ui/data_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
 

@@ -4,7 +4,7 @@
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
-#include "preview/ui/date_panel.h"
+#include "panels/date_panel.h"
 
 #include <QSignalBlocker>
 

@@ -11,7 +11,7 @@
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "preview/ui/thumb_placement.h"
-#include "registration/ui/data_panel.h"
+#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 namespace zv {

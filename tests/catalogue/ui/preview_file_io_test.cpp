@@ -1,4 +1,4 @@
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "registration/ui/tsout.h"
 #include "support/program_fixture.h"

@@ -1,9 +1,9 @@
 #include "catalogue/ui/alias_dialogs.h"
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
-#include "preview/ui/date_panel.h"
-#include "preview/ui/filter_panel.h"
-#include "registration/ui/data_panel.h"
+#include "panels/date_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/data_panel.h"
 #include "support/program_fixture.h"
 
 #include <QLineEdit>

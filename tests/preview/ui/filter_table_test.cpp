@@ -1,5 +1,5 @@
-#include "preview/ui/date_panel.h"
-#include "preview/ui/filter_panel.h"
+#include "panels/date_panel.h"
+#include "panels/filter_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "session/ui/main_window.h"
 #include "support/filter_table.h"

@@ -1,4 +1,4 @@
-#include "preview/ui/date_panel.h"
+#include "panels/date_panel.h"
 #include "platform/errors.h"
 #include "widgets/colours.h"
 #include "widgets/panel.h"

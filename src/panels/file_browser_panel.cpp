@@ -1,4 +1,4 @@
-#include "browse/ui/file_browser_panel.h"
+#include "panels/file_browser_panel.h"
 #include "widgets/panel.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "registration/ui/data_panel.h"
+#include "panels/data_panel.h"
 #include "platform/errors.h"
 #include "widgets/click_label.h"
 #include "widgets/panel.h"

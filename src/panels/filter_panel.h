@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_layout.h"
+#include "panels/main_layout.h"
 #include "widgets/click_label.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "catalogue/ui/list_area.h"
+#include "panels/list_area.h"
 #include "platform/errors.h"
 #include "widgets/panel.h"
 

@@ -1,5 +1,5 @@
 #include "platform/errors.h"
-#include "preview/ui/date_panel.h"
+#include "panels/date_panel.h"
 
 #include <gtest/gtest.h>
 

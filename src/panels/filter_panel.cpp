@@ -1,4 +1,4 @@
-#include "preview/ui/filter_panel.h"
+#include "panels/filter_panel.h"
 #include "widgets/colours.h"
 #include "widgets/panel.h"
 #include "widgets/runtime_box.h"

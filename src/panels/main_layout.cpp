@@ -1,4 +1,4 @@
-#include "app/main_layout.h"
+#include "panels/main_layout.h"
 
 #include <algorithm>
 
