@@ -147,13 +147,6 @@ public:
     QStringList filterKeys;
     QStringList andKeys;
 
-    // A move or transfer of thumbnails waiting for its insert position.
-    int moveSource = 0;
-    int transferSource = 0;
-    int insertPosition = 0;
-    int transferSlot = 0;
-    int movePhase = 0;
-
     // The overview list's build from the admin tree: its step (0 idle, 1..4), the entry being
     // given its name line, the longest path so far, and whether the list was still empty.
     int frgBuildStep = 0;

@@ -421,7 +421,7 @@ void TSimg::ClrLabelClick() {
             r.frameColour = colour::grey;
         r.selected = false;
     }
-    st.moveSource = st.transferSource = st.insertPosition = 0;
+    program_.thumbMove.cancel();
     pics.currentPicture = -1;
     pics.currentItem = -1;
     program_.simg(st.curPrev).grid().update();

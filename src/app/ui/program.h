@@ -8,6 +8,7 @@
 #include "platform/drive_map.h"
 #include "platform/edit_marker.h"
 #include "platform/file_system.h"
+#include "preview/thumb_move.h"
 #include "session/app_state.h"
 #include "session/error_boundary.h"
 #include "session/messages.h"
@@ -60,6 +61,9 @@ public:
     // The edit markers beside the preview files the slots have open; removed when a slot lets
     // go of its files and, at the latest, when the program ends.
     EditMarkers markers;
+    // The one pending move or transfer of thumbnails: a transfer starts in one slot's grid and
+    // ends in another's.
+    ThumbMove thumbMove;
 
     PictureList& pics(int slot);
 

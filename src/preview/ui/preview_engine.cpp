@@ -465,7 +465,7 @@ void refreshPreview(Program& p, int slot) {
     pics.seriesPos = 1;
     for (int k = 1; k <= pics.allocatedThumbs(); ++k)
         pics.thumb(k).selected = false;
-    st.moveSource = st.transferSource = st.insertPosition = 0;
+    p.thumbMove.cancel();
     p.simg(slot).loader().clear();
 }
 
