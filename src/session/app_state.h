@@ -147,12 +147,6 @@ public:
     QStringList filterKeys;
     QStringList andKeys;
 
-    // The overview list's build from the admin tree: its step (0 idle, 1..4), the entry being
-    // given its name line, the longest path so far, and whether the list was still empty.
-    int frgBuildStep = 0;
-    int frgFormatPos = 0;
-    int frgLongest = 0;
-    bool frgListEmpty = true;
     // The drive box's entry chosen last (a refused choice goes back to it).
     QString driveChosen;
     // Registration runs walk into subdirectories (an option, off at start).

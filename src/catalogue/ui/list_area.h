@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/overview_build.h"
 #include "widgets/click_label.h"
 
 #include <QListWidget>
@@ -27,6 +28,8 @@ public:
     QListWidget* previewList() const { return lists_[PreviewList]; }
     QListWidget* overviewList() const { return lists_[OverviewList]; }
     ClickLabel* label(int which) const;
+    // Where the overview list's build from the admin tree stands.
+    OverviewBuild& overviewBuild() { return overviewBuild_; }
     // The labels and the lists as the window's width and height place them.
     void place(const std::array<QRect, 3>& labels, const QRect& lists);
 
@@ -34,6 +37,7 @@ private:
     int& selectedAlias_;
     std::array<ClickLabel*, 3> labels_{};
     std::array<QListWidget*, 3> lists_{};
+    OverviewBuild overviewBuild_;
 };
 
 } // namespace zv

@@ -131,7 +131,7 @@ void loadOverview(Program& p, const QString& file) {
 
 void startOverviewBuild(Program& p) {
     p.listArea().overviewList()->clear();
-    p.state.frgBuildStep = 0;
+    p.listArea().overviewBuild().restart();
     CreateFRGList(p);
 }
 
@@ -160,7 +160,7 @@ void takeOverviewSelection(Program& p) {
         return;
     }
     clearPreviewList(p);
-    p.state.frgBuildStep = 0;
+    p.listArea().overviewBuild().restart();
     QStringList buffer;
     for (int i = 0; i < overview->count(); ++i)
         if (overview->item(i)->isSelected())
@@ -216,15 +216,16 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
 void formatEntries(Program& p) {
     AppState& st = p.state;
     QListWidget* list = p.listArea().overviewList();
+    OverviewBuild& build = p.listArea().overviewBuild();
     QElapsedTimer budget;
     budget.start();
-    while (!st.stopFlag && st.frgFormatPos < list->count() && budget.elapsed() < 15) {
-        QListWidgetItem* item = list->item(st.frgFormatPos++);
+    while (!st.stopFlag && build.moreToFormat(list->count()) && budget.elapsed() < 15) {
+        QListWidgetItem* item = list->item(build.takeNextToFormat());
         const QString path = entryPath(item->text());
-        item->setText(overviewEntry(path, st.frgLongest, nameLineOf(text::readLines(p.fs, path))));
+        item->setText(
+            overviewEntry(path, build.longest(), nameLineOf(text::readLines(p.fs, path))));
     }
-    if (st.stopFlag || st.frgFormatPos >= list->count())
-        st.frgBuildStep = 4;
+    build.formatted(st.stopFlag, list->count());
 }
 
 } // namespace
@@ -299,8 +300,8 @@ void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers) {
         p.listArea().overviewList()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
 }
 
-bool overviewBuildRunning(const Program& p) {
-    return p.state.frgBuildStep >= 1 && p.state.frgBuildStep != 100;
+bool overviewBuildRunning(Program& p) {
+    return p.listArea().overviewBuild().running();
 }
 
 void CreateFRGList(Program& p) {
@@ -309,12 +310,9 @@ void CreateFRGList(Program& p) {
         return;
     MainWindow& f = p.mainWindow();
     QListWidget* list = p.listArea().overviewList();
-    int& step = st.frgBuildStep;
-    if (step == 100)
-        step = 0;
-    if (step >= 1 && st.stopFlag)
-        step = st.frgListEmpty ? 4 : 3;
-    if (step == 0) {
+    OverviewBuild& build = p.listArea().overviewBuild();
+    build.resume(st.stopFlag);
+    if (build.step() == OverviewBuild::Prepare) {
         PreviewContext& ctx = st.slot(st.curPrev);
         if (!ctx.frgMode) {
             ctx.frgMode = true;
@@ -329,17 +327,15 @@ void CreateFRGList(Program& p) {
         list->clear();
         f.showCount(0, 0, -1);
         st.stopFlag = false;
-        step = 1;
+        build.prepared();
     }
-    if (step == 1) {
+    if (build.step() == OverviewBuild::StartWalk) {
         p.walk.start(st.adminDir, true);
         p.listArea().show(2);
-        st.frgLongest = 0;
-        st.frgListEmpty = true;
-        step = 2;
+        build.walkStarted();
         return;
     }
-    if (step == 2) {
+    if (build.step() == OverviewBuild::Collect) {
         // Several walk steps per call, within a few milliseconds: an admin tree of thousands
         // of preview files is walked without the window waiting for it.
         QElapsedTimer budget;
@@ -348,27 +344,25 @@ void CreateFRGList(Program& p) {
         while (!p.walk.finished() && !st.stopFlag && budget.elapsed() < 15) {
             if (const auto file = walkStep(p, true)) {
                 found << *file;
-                st.frgLongest = std::max(st.frgLongest, int(file->size()));
+                build.found(int(file->size()));
             }
         }
         // The list takes the files of a call at once: one layout of the box, not one a file.
         if (!found.isEmpty()) {
             list->addItems(found);
-            st.frgListEmpty = false;
+            build.listed();
             f.showCount(list->count(), 0, -1);
             list->setCurrentRow(list->count() - 1, QItemSelectionModel::NoUpdate);
         }
-        st.frgFormatPos = 0;
-        if (p.walk.finished())
-            step = list->count() > 0 ? 3 : 4;
+        build.collected(p.walk.finished(), list->count() > 0);
         return;
     }
-    if (step == 3) {
+    if (build.step() == OverviewBuild::Format) {
         formatEntries(p);
-        if (step != 4)
+        if (build.step() != OverviewBuild::Report)
             return;
     }
-    if (step == 4) {
+    if (build.step() == OverviewBuild::Report) {
         const bool stopped = st.stopFlag;
         QString text = QStringLiteral("Vorschau-ÜbersichtsListe mit %1 Elementen erstellt.")
                            .arg(list->count());
@@ -381,10 +375,10 @@ void CreateFRGList(Program& p) {
             p.pics(st.curPrev).previewName.clear();
             f.setTitles(st.curPrev);
         }
-        step = 0;
+        build.reported();
         st.slot(st.curPrev).listText.clear();
     }
-    if (step == 0) {
+    if (build.step() == OverviewBuild::Prepare) {
         p.walk.clear();
         st.directoryRequest.clear();
         showFileBox(p, st.curPrev, true); // the mode's own mask again
