@@ -147,19 +147,8 @@ public:
     QStringList filterKeys;
     QStringList andKeys;
 
-    // The drive box's entry chosen last (a refused choice goes back to it).
-    QString driveChosen;
     // Registration runs walk into subdirectories (an option, off at start).
     bool walkRecursive = false;
-    // A directory the walk asks the file box to show, applied after the aux phase job.
-    QString directoryRequest;
-
-    // The file box: its directory (logical) and mask.
-    QString fileBoxDir;
-    QString fileBoxMask = QStringLiteral(";*.frg;");
-
-    // Size and date of the picture file last passed by the file check, for the captions.
-    std::optional<FileStat> lastExamined;
 
     // Set while the rename window is visible.
     bool renameVisible = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/dir_walk.h"
+#include "browse/file_box.h"
 #include "catalogue/picture_list.h"
 #include "fileops/export_job.h"
 #include "imaging/thumb_cache.h"
@@ -64,6 +65,8 @@ public:
     // The one pending move or transfer of thumbnails: a transfer starts in one slot's grid and
     // ends in another's.
     ThumbMove thumbMove;
+    // The file box's directory and mask; the directory walk lists with its mask.
+    FileBox fileBox;
 
     PictureList& pics(int slot);
 

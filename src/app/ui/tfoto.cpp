@@ -75,7 +75,7 @@ TFoto::TFoto(Program& program)
         const QSignalBlocker quiet(fileBrowser_->driveBox());
         fileBrowser_->driveBox()->setCurrentIndex(
             std::max(0, fileBrowser_->driveBox()->findText(runDir.left(2))));
-        state_.driveChosen = fileBrowser_->driveBox()->currentText();
+        program_.fileBox.startOnDrive(fileBrowser_->driveBox()->currentText());
     }
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
@@ -205,11 +205,10 @@ void TFoto::setTitles(int s) {
     PictureList& pics = program_.pics(s);
     const QString& name = pics.previewName;
     QString picture = lpath::fileName(pics.currentPicturePath);
-    if (!picture.isEmpty() && state_.lastExamined)
-        picture +=
-            QStringLiteral(" (%1/%2)")
-                .arg(state_.lastExamined->size)
-                .arg(state_.lastExamined->modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    if (const auto& examined = program_.fileBox.lastExamined(); !picture.isEmpty() && examined)
+        picture += QStringLiteral(" (%1/%2)")
+                       .arg(examined->size)
+                       .arg(examined->modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     setWindowTitle(kTitle + (s != 0 ? QStringLiteral(" - %1").arg(s) : QString()) +
                    QStringLiteral(" : ") + name);
     const QString pictureTitle = picture + QStringLiteral(" - %1").arg(s);
@@ -441,7 +440,7 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFoto::applyDirectoryRequest() {
-    if (!state_.directoryRequest.isEmpty())
+    if (program_.fileBox.directoryRequested())
         zv::applyDirectoryRequest(program_);
 }
 

@@ -380,7 +380,7 @@ void CreateFRGList(Program& p) {
     }
     if (build.step() == OverviewBuild::Prepare) {
         p.walk.clear();
-        st.directoryRequest.clear();
+        p.fileBox.dropDirectoryRequest();
         showFileBox(p, st.curPrev, true); // the mode's own mask again
     }
 }

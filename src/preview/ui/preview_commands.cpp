@@ -408,7 +408,7 @@ QString chooseTargetDirectory(Program& p, const QString& startDir) {
     AppState& st = p.state;
     const QString start = !startDir.isEmpty()          ? startDir
                           : p.fs.dirExists(st.picTree) ? st.picTree
-                                                       : st.fileBoxDir;
+                                                       : p.fileBox.dir();
     const bool wasBusy = st.busy;
     st.busy = true;
     const auto chosen =

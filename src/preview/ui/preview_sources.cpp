@@ -53,7 +53,7 @@ void directoryListing(Program& p, int slot) {
         }
     }
     p.walk.clear();
-    st.directoryRequest.clear();
+    p.fileBox.dropDirectoryRequest();
 }
 
 void AddPicfiles(Program& p, int slot) {
@@ -66,7 +66,7 @@ void AddPicfiles(Program& p, int slot) {
         pics.currentPicture = -1;
         return;
     }
-    const QString source = lpath::withoutTrailingBackslash(st.fileBoxDir);
+    const QString source = lpath::withoutTrailingBackslash(p.fileBox.dir());
     PreviewContext& ctx = st.slot(slot);
     QStringList targets;
     QStringList sources;
@@ -136,16 +136,16 @@ void Regpreview(Program& p, int slot) {
         pics.regRunState = 2;
         const QStringList selected = fileBoxSelection(p);
         if (!selected.isEmpty()) {
-            const QString from = lpath::withoutTrailingBackslash(st.fileBoxDir);
+            const QString from = lpath::withoutTrailingBackslash(p.fileBox.dir());
             const QString target = chooseTargetDirectory(p);
             st.slot(slot).curPicDir = target;
             for (const QString& name : selected)
                 if (!name.startsWith(QLatin1Char('[')))
                     copyPictureFile(p, from + QLatin1Char('\\') + name,
                                     target + QLatin1Char('\\') + name);
-            p.walk.start(st.fileBoxDir, false, selected);
+            p.walk.start(p.fileBox.dir(), false, selected);
         } else {
-            p.walk.start(st.fileBoxDir, st.walkRecursive);
+            p.walk.start(p.fileBox.dir(), st.walkRecursive);
         }
         p.sout(slot).setVisible(st.showData(slot));
         window.setVisible(st.showPreview(slot));
