@@ -128,11 +128,6 @@ public:
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;
 
-    // The filter's joins: AND key box in use; date and level criteria AND-joined (else OR).
-    bool andActive = false;
-    bool dateAnd = true;
-    bool levelAnd = true;
-
     // Active row of the date panel: 0 registration, 1 end, 2 start of the date filter.
     int dateMode = 0;
     // The registration row's date as last set, and the up-downs' last accepted positions.
@@ -143,9 +138,6 @@ public:
     int batchSize = 100;
     bool seriesStarted = false;
     int runningTotal = 0;
-    // Keys of the key filter and the AND key box, parsed on demand by the filter.
-    QStringList filterKeys;
-    QStringList andKeys;
 
     // Registration runs walk into subdirectories (an option, off at start).
     bool walkRecursive = false;

@@ -174,8 +174,7 @@ void showItem(Program& p, const QString& line, int slot) {
     MainWindow& f = p.mainWindow();
     const PreviewContext& ctx = st.slot(slot);
     if (ctx.frgMode && !ctx.showOnly) {
-        st.filterKeys.clear();
-        st.andKeys.clear();
+        p.filterPanel().filter().forgetKeys();
     }
     const bool ok = filterRegString(p, line);
     // A picture that vanished leaves no checked path behind; the check then names the file the

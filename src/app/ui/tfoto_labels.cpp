@@ -68,9 +68,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     // Vorschau, and would undo a label click the aux cycle has not painted yet.
     colourIndicatorLabels();
     // The filter's joins start afresh with every mode change.
-    state_.andActive = false;
-    state_.dateAnd = true;
-    state_.levelAnd = true;
+    filterPanel_->filter().resetJoins();
     colourFilterLabels();
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
@@ -89,11 +87,12 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
 void TFoto::colourFilterLabels() {
     const QColor teal(0, 128, 128);
     const QColor red(255, 0, 0);
-    and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
+    const FilterState& filter = filterPanel_->filter();
+    and1label_->setColours(and1label_->background(), filter.andActive() ? red : teal);
     ClickLabel* date = datePanel_->filterLabel();
-    date->setColours(date->background(), state_.dateAnd ? teal : red);
+    date->setColours(date->background(), filter.dateAnd() ? teal : red);
     ClickLabel* level = filterPanel_->levelFilterLabel();
-    level->setColours(level->background(), state_.levelAnd ? teal : red);
+    level->setColours(level->background(), filter.levelAnd() ? teal : red);
 }
 
 void TFoto::keyfilterlabMouseUp(Qt::MouseButton) {
@@ -105,7 +104,7 @@ void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible)
         return;
     if (b == Qt::LeftButton) {
-        state_.levelAnd = !state_.levelAnd;
+        filterPanel_->filter().toggleLevelJoin();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
         shwlevelbox_->setCurrentIndex(shwlevelbox_->findText(QString()));
@@ -116,7 +115,7 @@ void TFoto::and1labelMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible)
         return;
     if (b == Qt::LeftButton) {
-        state_.andActive = !state_.andActive;
+        filterPanel_->filter().toggleAnd();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
         andkeybox_->setEditText(QString());
@@ -126,12 +125,12 @@ void TFoto::and1labelMouseUp(Qt::MouseButton b) {
 void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible || b != Qt::LeftButton)
         return;
-    state_.dateAnd = !state_.dateAnd;
+    filterPanel_->filter().toggleDateJoin();
     colourFilterLabels();
 }
 
 void TFoto::setAndActive(bool on) {
-    state_.andActive = on;
+    filterPanel_->filter().setAndActive(on);
     colourFilterLabels();
 }
 

@@ -23,7 +23,8 @@ QComboBox* targetBox(Program& p) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (ctx.frgMode && ctx.showOnly)
-        return st.andActive ? p.filterPanel().andkeybox() : p.filterPanel().shwkeybox();
+        return p.filterPanel().filter().andActive() ? p.filterPanel().andkeybox()
+                                                    : p.filterPanel().shwkeybox();
     return p.dataPanel().rgKeybox();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_layout.h"
+#include "preview/filter.h"
 #include "widgets/click_label.h"
 
 #include <QComboBox>
@@ -31,6 +32,8 @@ public:
     ClickLabel* levelFilterLabel() const { return levelFilterLabel_; }
     ClickLabel* regLevelLabel() const { return regLevelLabel_; }
     ClickLabel* keysLabel() const { return keysLabel_; }
+    // The filter's joins and parsed keys.
+    FilterState& filter() { return filter_; }
 
     // The label widths the captions need in the current font.
     mainlayout::LabelWidths labelWidths() const;
@@ -56,6 +59,7 @@ private:
     QComboBox* andkeybox_ = nullptr;
     QComboBox* rglevelbox_ = nullptr;
     QComboBox* shwlevelbox_ = nullptr;
+    FilterState filter_;
 };
 
 } // namespace zv

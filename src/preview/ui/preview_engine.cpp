@@ -113,23 +113,19 @@ bool filterRegString(Program& p, const QString& line) {
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
     in.keyFilter = p.filterPanel().shwkeybox()->currentText();
-    if (st.filterKeys.isEmpty()) {
+    FilterState& filter = p.filterPanel().filter();
+    if (filter.keysWanted()) {
         // Parsed once per loading step, so that edits of the boxes count from the next step.
-        st.filterKeys = parseFilterKeys(in.keyFilter);
-        st.andKeys = st.andActive ? parseFilterKeys(p.filterPanel().andkeybox()->currentText())
-                                  : QStringList();
+        filter.readKeys(in.keyFilter, p.filterPanel().andkeybox()->currentText());
         ctx.filterKey = in.keyFilter;
         ctx.andKey = p.filterPanel().andkeybox()->currentText();
         ctx.andColor = f.andColour().rgb();
     }
-    in.keys = st.filterKeys;
-    in.andKeys = st.andKeys;
+    filter.fill(in);
     in.rangeActive = p.datePanel().rangeInUse();
     in.loDate = p.datePanel().rowText(2);
     in.hiDate = p.datePanel().rowText(1);
     in.levelFilter = p.filterPanel().shwlevelbox()->currentText();
-    in.dateAnd = st.dateAnd;
-    in.levelAnd = st.levelAnd;
     in.lineKeys = st.curKeys;
     in.lineDate = st.curDate;
     in.lineLevel = st.curLevel;
@@ -218,10 +214,8 @@ void startPreview(Program& p, int slot) {
     PictureList& pics = p.pics(slot);
     TSimg& window = p.simg(slot);
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (ctx.frgMode && ctx.showOnly) {
-        st.filterKeys.clear();
-        st.andKeys.clear();
-    }
+    if (ctx.frgMode && ctx.showOnly)
+        p.filterPanel().filter().forgetKeys();
     int n = pics.source.size();
     bool wanted = n > 0;
     bool failed = false;
