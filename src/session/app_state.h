@@ -128,12 +128,6 @@ public:
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;
 
-    // Active row of the date panel: 0 registration, 1 end, 2 start of the date filter.
-    int dateMode = 0;
-    // The registration row's date as last set, and the up-downs' last accepted positions.
-    QString lastRegDate;
-    std::array<int, 3> lastDatePositions{};
-
     // Preview engine: candidates per loading step, whether a series command ran, lines read.
     int batchSize = 100;
     bool seriesStarted = false;

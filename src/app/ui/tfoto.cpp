@@ -167,8 +167,7 @@ void TFoto::initFun() {
         date.upDownMonth()->setValue(6);
         date.upDownDay()->setValue(15);
     }
-    if (state_.dateMode < 0)
-        state_.dateMode = 0;
+    datePanel_->dateState().leaveNoNegativeMode();
     datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
         for (QComboBox* box : {keyselectbox_, shwkeybox_, dataPanel_->pathBox(i), rgKeybox_,

@@ -76,7 +76,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
     for (ClickLabel* label : {filterPanel_->regLevelLabel(), filterPanel_->keysLabel()})
         label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
-    state_.dateMode = ctx.showOnly ? 2 : 0;
+    datePanel_->dateState().setMode(ctx.showOnly ? 2 : 0);
     if (!ctx.frgMode && !ctx.showOnly)
         listArea_->previewList()->clear();
     showFileBox(program_, slot, quiet);

@@ -51,7 +51,7 @@ void setupSlot(Program& p, int s) {
     ctx.andColor = f.andColour().rgb();
     ctx.filterKey = p.filterPanel().shwkeybox()->currentText();
     ctx.levelIndex = p.filterPanel().shwlevelbox()->currentIndex();
-    ctx.dateMode = st.dateMode;
+    ctx.dateMode = p.datePanel().dateState().mode();
     ctx.regDate = p.datePanel().rowText(0);
     ctx.loDate = p.datePanel().rowText(2);
     ctx.hiDate = p.datePanel().rowText(1);
