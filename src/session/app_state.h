@@ -128,11 +128,6 @@ public:
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;
 
-    // Preview engine: candidates per loading step, whether a series command ran, lines read.
-    int batchSize = 100;
-    bool seriesStarted = false;
-    int runningTotal = 0;
-
     // Registration runs walk into subdirectories (an option, off at start).
     bool walkRecursive = false;
 

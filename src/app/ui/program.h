@@ -9,6 +9,7 @@
 #include "platform/drive_map.h"
 #include "platform/edit_marker.h"
 #include "platform/file_system.h"
+#include "preview/preview_run.h"
 #include "preview/thumb_move.h"
 #include "session/app_state.h"
 #include "session/error_boundary.h"
@@ -67,6 +68,8 @@ public:
     ThumbMove thumbMove;
     // The file box's directory and mask; the directory walk lists with its mask.
     FileBox fileBox;
+    // The preview engine's values between its loading steps.
+    PreviewRun previewRun;
 
     PictureList& pics(int slot);
 

@@ -143,7 +143,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     st.showPreview(s) = showPreview;
     st.showData(s) = true;
     if (markSeries)
-        st.seriesStarted = true;
+        p.previewRun.markSeriesStarted();
     if (showPreview)
         pics.changes = 0;
     pics.currentItem = -1;

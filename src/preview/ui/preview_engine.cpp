@@ -153,7 +153,7 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
         pics.loadedCount = 0;
     pics.acceptedCount = 0;
     pics.positionCounter = 0;
-    st.runningTotal = 0;
+    p.previewRun.resetLines();
     st.stopFlag = false;
     pics.cursor = 0;
     p.simg(slot).loader().clear();
@@ -187,7 +187,7 @@ void slidenext(Program& p, int slot) {
             }
             return;
         }
-        st.runningTotal += pics.source.size();
+        p.previewRun.addLines(pics.source.size());
         for (const QString& key : pics.previewKeys)
             addKeyToPool(p, key);
         pics.pending = 1;
@@ -289,7 +289,7 @@ void startPreview(Program& p, int slot) {
             ++pics.cursor;
         }
         p.mainWindow().showCount(pics.acceptedCount, pics.cursor, -1);
-        if (wanted && (pics.cursor % st.batchSize == 0 ||
+        if (wanted && (p.previewRun.batchEndsAt(pics.cursor) ||
                        (!p.scripted && budget.nsecsElapsed() >= kStepBudgetNs)))
             break;
     }
@@ -344,8 +344,8 @@ void startPreview(Program& p, int slot) {
     pics.currentItem = 0;
 
     const bool finish =
-        st.stopFlag || !st.seriesStarted || pics.buildMode == 5 || pics.buildMode == 3 ||
-        pics.buildMode == 7 ||
+        st.stopFlag || !p.previewRun.seriesStarted() || pics.buildMode == 5 ||
+        pics.buildMode == 3 || pics.buildMode == 7 ||
         (pics.seriesPos > 0 && pics.seriesEnd > 0 && pics.seriesPos > pics.seriesEnd) ||
         (pics.seriesPos == 0 && pics.seriesEnd == 0 && pics.pending > 0);
     if (!finish && (pics.cursor < n || pics.seriesPos <= pics.seriesEnd)) {
@@ -449,7 +449,7 @@ void refreshPreview(Program& p, int slot) {
     p.simg(slot).setVisible(st.showPreview(slot));
     p.sout(slot).setVisible(st.showData(slot));
     pics.acceptedCount = 0;
-    st.runningTotal = 0;
+    p.previewRun.resetLines();
     st.stopFlag = false;
     pics.cursor = 0;
     pics.positionCounter = 0;

@@ -125,7 +125,7 @@ void Regpreview(Program& p, int slot) {
             pics.thumb(k).visible = false;
         p.walk.clear();
         pics.loadedCount = pics.acceptedCount = pics.positionCounter = 0;
-        st.runningTotal = 0;
+        p.previewRun.resetLines();
         p.jpg(slot).hide();
         pics.clearShown();
         p.sout(slot).hide();
