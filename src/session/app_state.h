@@ -71,11 +71,6 @@ public:
     bool stopFlag = false;
     bool confirmErrors = true;
     bool exitFlag = false;
-    int auxPhase = 0;
-    // Files waiting to be opened in the text editor on the next aux cycle (a logical path;
-    // empty when the editor is to start without a file).
-    std::optional<QString> pendingEdit1;
-    std::optional<QString> pendingEdit2;
 
     QString runDir;           // start directory, lower case, no trailing backslash
     QString dev;              // drive prefix, first two characters of runDir

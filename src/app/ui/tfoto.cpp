@@ -85,7 +85,7 @@ TFoto::TFoto(Program& program)
     // 5-7
     about_ = new TAboutBox(this);
     about_->hide();
-    state_.auxPhase = 0;
+    aux_.restart();
     beenden_->setText(QStringLiteral("Zentrovia  beenden"));
     listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.

@@ -42,7 +42,7 @@ public:
     void showCount(int a, int b, int c) override;
 
     void auxTick();
-    AuxCycle& auxCycle() { return aux_; }
+    AuxCycle& auxCycle() override { return aux_; }
     TAboutBox& aboutBox() { return *about_; }
 
     // Controls other windows and the engine work on.

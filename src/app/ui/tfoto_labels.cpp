@@ -231,7 +231,7 @@ void TFoto::beendenClick() {
 }
 
 void TFoto::editConfigClick() {
-    state_.pendingEdit1 = state_.runDir + QStringLiteral("\\zentro.ini");
+    aux_.editConfiguration(state_.runDir + QStringLiteral("\\zentro.ini"));
 }
 
 void TFoto::editPreviewFileClick() {
@@ -247,11 +247,11 @@ void TFoto::editPreviewFileClick() {
         state_.busy = wasBusy;
         file = chosen.value_or(QString());
     }
-    state_.pendingEdit2 = file.isEmpty() ? file : program_.fs.absolute(file);
+    aux_.editFile(file.isEmpty() ? file : program_.fs.absolute(file));
 }
 
 void TFoto::editOverviewFileClick() {
-    state_.pendingEdit2 = program_.fs.absolute(state_.frgListFile);
+    aux_.editFile(program_.fs.absolute(state_.frgListFile));
 }
 
 void TFoto::onlineHilfeClick() {

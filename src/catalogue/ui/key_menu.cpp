@@ -206,7 +206,7 @@ void editKeyFile(Program& p) {
          st.adminDir + QStringLiteral("fky"), QString(), QString()});
     st.busy = wasBusy;
     if (file)
-        st.pendingEdit2 = p.fs.absolute(*file);
+        p.mainWindow().auxCycle().editFile(p.fs.absolute(*file));
 }
 
 void loadKeyFile(Program& p, bool replace) {
