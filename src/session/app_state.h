@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/file_snapshot.h"
 #include "platform/file_system.h"
+#include "session/settings.h"
 
 #include <QRgb>
 #include <QString>
@@ -78,24 +79,7 @@ public:
     int screenHeight = 0;
 
     // Settings from the configuration file.
-    QString editor;
-    QString bildeditor;
-    // The editor values split once into program and fixed arguments, as they are started.
-    QStringList editorCommand;
-    QStringList bildeditorCommand;
-    QString adminDir;
-    QString picTree;
-    QString aliasString = QStringLiteral(":dev:");
-    QStringList aliasesKept; // configured aliases not usable now, kept in zentro.ini as written
-    QString regFile;
-    QString keyFile;
-    QString frgListFile;
-    QString helpFile;
-    int mainx = 100;
-    int mainy = 100;
-    int aboutx = 100;
-    int abouty = 700;
-    int imageSize = 70;
+    Settings settings;
 
     // Menu options that are not stored: both start checked.
     bool saveConfigOnExit = true;

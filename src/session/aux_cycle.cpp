@@ -72,8 +72,9 @@ void AuxCycle::startEditor(std::optional<QString>& pending) {
     const QStringList files = pending->isEmpty() ? QStringList() : QStringList{*pending};
     // Cleared first: a start that is refused must not be retried on every cycle.
     pending.reset();
-    const QStringList command =
-        state_.editorCommand.isEmpty() ? QStringList{state_.editor} : state_.editorCommand;
+    const QStringList command = state_.settings.editorCommand.isEmpty()
+                                    ? QStringList{state_.settings.editor}
+                                    : state_.settings.editorCommand;
     messages_.wexec(command, files, true);
 }
 

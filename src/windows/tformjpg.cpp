@@ -445,7 +445,7 @@ void TFormJPG::Image1MouseUp(Qt::MouseButton button, const QPoint& pos) {
         h->setValue(next.x());
         v->setValue(next.y());
     } else if (button == Qt::RightButton) {
-        const QStringList& editor = program_.state.bildeditorCommand;
+        const QStringList& editor = program_.state.settings.bildeditorCommand;
         bildeditor_->setVisible(!editor.isEmpty() && program_.fs.fileExists(editor.first()));
         program_.desktop.popupMenu(popup_, QPoint(x() + 10, y() + 40));
     }
@@ -456,15 +456,15 @@ void TFormJPG::CopyPicFileClick() {
 }
 
 void TFormJPG::Bildeditor1Click() {
-    const QStringList& editor = program_.state.bildeditorCommand;
+    const QStringList& editor = program_.state.settings.bildeditorCommand;
     if (!editor.isEmpty() && program_.fs.fileExists(editor.first())) {
         program_.messages.wexec(
             editor, {program_.fs.absolute(program_.pics(tag_).currentPicturePath)}, true);
         return;
     }
-    program_.messages.reportError(
-        QStringLiteral("Bildeditor1Click"),
-        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(program_.state.bildeditor));
+    program_.messages.reportError(QStringLiteral("Bildeditor1Click"),
+                                  QStringLiteral("Bildeditor \"%1\" existiert nicht")
+                                      .arg(program_.state.settings.bildeditor));
 }
 
 void TFormJPG::Previewvisible1Click() {

@@ -93,7 +93,7 @@ void ImageFun2Click(Program& p) {
     PictureList& pics = p.pics(s);
     const int n = pics.currentPicture;
     greyUnlessSelected(p, s, n);
-    const QStringList& editor = p.state.bildeditorCommand;
+    const QStringList& editor = p.state.settings.bildeditorCommand;
     if (!editor.isEmpty() && p.fs.fileExists(editor.first()) && n >= 1 &&
         n <= pics.allocatedThumbs()) {
         p.messages.wexec(editor, {p.fs.absolute(pics.thumb(n).picturePath)}, true);
@@ -101,7 +101,7 @@ void ImageFun2Click(Program& p) {
     }
     p.messages.reportError(
         QStringLiteral("ImageFun2Click"),
-        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.bildeditor));
+        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.settings.bildeditor));
 }
 
 void ImageFun6Click(Program& p) {
@@ -266,7 +266,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
                   .arg(s)
             : QStringLiteral("Bildfile %1 nach extern kopieren").arg(sn),
         true);
-    const QStringList& editor = st.bildeditorCommand;
+    const QStringList& editor = st.settings.bildeditorCommand;
     set("ImageFun2", QStringLiteral("Bildfile %1 mit Bildeditor bearbeiten").arg(sn),
         !editor.isEmpty() && p.fs.fileExists(editor.first()));
     p.desktop.popupMenu(menu, screenPos);

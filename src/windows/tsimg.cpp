@@ -164,7 +164,7 @@ void TSimg::ImageCreate(int k, int slot) {
         r.imageRect = QRect();
         r.deleted = false;
         r.visible = false;
-        st.imageSize = s_;
+        st.settings.imageSize = s_;
     } else {
         checkedIndex(k, 1, kMaxThumbnails, "thumbnail");
     }

@@ -67,8 +67,8 @@ TEST_F(AuxTest, BusyHoldsEveryJobButThePhaseCount) {
 }
 
 TEST_F(AuxTest, PendingEditsStartTheEditorOnce) {
-    state.editor = "z:\\usr\\bin\\vim -p";
-    state.editorCommand = {"z:\\usr\\bin\\vim", "-p"};
+    state.settings.editor = "z:\\usr\\bin\\vim -p";
+    state.settings.editorCommand = {"z:\\usr\\bin\\vim", "-p"};
     aux.editConfiguration("z:\\run\\zentro.ini");
     aux.editFile("z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg");
     EXPECT_TRUE(aux.editPending());

@@ -99,26 +99,26 @@ TFoto::TFoto(Program& program)
     if (!program.scripted)
         auxTimer_.start();
     // 14-16
-    state_.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
-    state_.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
+    state_.settings.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    state_.settings.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
     readConfig();
-    if (program.fs.dirExists(state_.adminDir)) {
-        const QString fky = state_.adminDir + QStringLiteral("fky");
-        const QString frglist = state_.adminDir + QStringLiteral("frglist");
+    if (program.fs.dirExists(state_.settings.adminDir)) {
+        const QString fky = state_.settings.adminDir + QStringLiteral("fky");
+        const QString frglist = state_.settings.adminDir + QStringLiteral("frglist");
         for (const QString& dir : {fky, frglist}) {
             if (program.fs.dirExists(dir))
                 continue;
             if (const int code = program.fs.makeDir(dir))
                 program.boundary.run([code] { throw IoError(code, QStringLiteral("mkdir")); });
         }
-        state_.keyFile = fky + QStringLiteral("\\zentro.fky");
-        state_.frgListFile = frglist + QStringLiteral("\\frglist.txt");
+        state_.settings.keyFile = fky + QStringLiteral("\\zentro.fky");
+        state_.settings.frgListFile = frglist + QStringLiteral("\\frglist.txt");
     }
     // 17: aliases, and the preview list starts with the standard preview file.
     refreshAliasBox(program_);
     listArea_->previewList()->clear();
-    if (!state_.regFile.isEmpty())
-        listArea_->previewList()->addItem(state_.regFile);
+    if (!state_.settings.regFile.isEmpty())
+        listArea_->previewList()->addItem(state_.settings.regFile);
     if (state_.screenHeight < maximumHeight())
         setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
@@ -135,7 +135,7 @@ TFoto::TFoto(Program& program)
     andkeybox_->lineEdit()->installEventFilter(this);
     rgKeybox_->lineEdit()->installEventFilter(this);
     // 22
-    about_->setDirectories(state_.runDir, state_.adminDir, state_.picTree);
+    about_->setDirectories(state_.runDir, state_.settings.adminDir, state_.settings.picTree);
     about_->hide();
 }
 
@@ -181,12 +181,12 @@ void TFoto::initFun() {
     }
     for (int i = 1; i <= state_.anzPrev; ++i)
         program_.pics(i).clearShown();
-    move(state_.mainx, state_.mainy);
-    about_->move(state_.aboutx, state_.abouty);
+    move(state_.settings.mainx, state_.settings.mainy);
+    about_->move(state_.settings.aboutx, state_.settings.abouty);
     state_.creatingSlot = 0;
     showModes(state_.curPrev, false, true);
     program_.pics(state_.curPrev).previewFilePath =
-        paths::rerootAdmin(state_.regFile, state_.adminDir);
+        paths::rerootAdmin(state_.settings.regFile, state_.settings.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
     state_.initPending = false;
     // The first layout for the real size: one pixel less forces it.
@@ -238,11 +238,11 @@ void TFoto::showCount(int a, int b, int c) {
 }
 
 void TFoto::rememberWindowPositions() {
-    state_.mainx = x();
-    state_.mainy = y();
+    state_.settings.mainx = x();
+    state_.settings.mainy = y();
     if (about_->isVisible()) {
-        state_.aboutx = about_->x();
-        state_.abouty = about_->y();
+        state_.settings.aboutx = about_->x();
+        state_.settings.abouty = about_->y();
     }
 }
 

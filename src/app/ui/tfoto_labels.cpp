@@ -237,13 +237,14 @@ void TFoto::editConfigClick() {
 void TFoto::editPreviewFileClick() {
     QString file;
     if (state_.curPrev != 0) {
-        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath, state_.adminDir);
+        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath,
+                                  state_.settings.adminDir);
     } else {
         const bool wasBusy = state_.busy;
         state_.busy = true;
         const auto chosen = program_.desktop.openFileDialog(
             {QStringLiteral("SteuerFile auswählen"), QStringLiteral(".frg-Dateien|*.frg"),
-             state_.adminDir, QString(), QString()});
+             state_.settings.adminDir, QString(), QString()});
         state_.busy = wasBusy;
         file = chosen.value_or(QString());
     }
@@ -251,12 +252,12 @@ void TFoto::editPreviewFileClick() {
 }
 
 void TFoto::editOverviewFileClick() {
-    aux_.editFile(program_.fs.absolute(state_.frgListFile));
+    aux_.editFile(program_.fs.absolute(state_.settings.frgListFile));
 }
 
 void TFoto::onlineHilfeClick() {
-    state_.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
-    program_.desktop.openHelp(state_.helpFile);
+    state_.settings.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    program_.desktop.openHelp(state_.settings.helpFile);
 }
 
 } // namespace zv

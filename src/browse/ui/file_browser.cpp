@@ -23,7 +23,7 @@ void refreshFiles(Program& p, const QString& dir, const QString& mask) {
                                QStringLiteral("Directory \"%1\" existiert nicht").arg(d));
         return;
     }
-    p.fileBox.listed(paths::rerootAdmin(d, st.adminDir));
+    p.fileBox.listed(paths::rerootAdmin(d, st.settings.adminDir));
     QListWidget* box = p.fileBrowser().fileBox();
     box->clear();
     box->addItems(p.fs.fileBoxListing(p.fileBox.dir(), p.fileBox.mask()));
@@ -109,7 +109,7 @@ void FileBoxDblClick(Program& p) {
     }
     const int admin = path.indexOf(QLatin1String("\\admin\\"));
     if (admin >= 0)
-        st.adminDir = path.left(admin + 7);
+        st.settings.adminDir = path.left(admin + 7);
     addPreviewFile(p, path, true);
 }
 

@@ -203,7 +203,7 @@ void editKeyFile(Program& p) {
     st.busy = true;
     const auto file = p.desktop.openFileDialog(
         {QStringLiteral("KeyFile auswählen"), QStringLiteral(".fky-Dateien|*.fky"),
-         st.adminDir + QStringLiteral("fky"), QString(), QString()});
+         st.settings.adminDir + QStringLiteral("fky"), QString(), QString()});
     st.busy = wasBusy;
     if (file)
         p.mainWindow().auxCycle().editFile(p.fs.absolute(*file));
@@ -213,10 +213,11 @@ void loadKeyFile(Program& p, bool replace) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;
-    const QString proposal = p.fs.fileExists(st.keyFile) ? lpath::fileName(st.keyFile) : QString();
+    const QString proposal =
+        p.fs.fileExists(st.settings.keyFile) ? lpath::fileName(st.settings.keyFile) : QString();
     const auto file = p.desktop.openFileDialog(
         {QStringLiteral("Keys von KeyFile einlesen"), QStringLiteral(".fky-Dateien|*.fky"),
-         st.adminDir + QStringLiteral("fky"), proposal, QString()});
+         st.settings.adminDir + QStringLiteral("fky"), proposal, QString()});
     st.busy = wasBusy;
     if (!file)
         return;

@@ -25,7 +25,7 @@ const QString kChooseHint = kIndent +
                             kIndent + QStringLiteral(">>Auswahl in VorschauListe übernehmen.");
 
 QString frglistDir(Program& p) {
-    return p.state.adminDir + QStringLiteral("frglist");
+    return p.state.settings.adminDir + QStringLiteral("frglist");
 }
 
 QStringList* slotCopy(Program& p) {
@@ -37,7 +37,7 @@ void inform(Program& p, const QString& text) {
 }
 
 void clearPreviewList(Program& p) {
-    p.state.regFile.clear();
+    p.state.settings.regFile.clear();
     p.listArea().previewList()->clear();
     if (QStringList* copy = slotCopy(p))
         copy->clear();
@@ -176,9 +176,10 @@ ListMenuState listState(Program& p) {
     s.previewListCount = p.listArea().previewList()->count();
     s.overviewCount = p.listArea().overviewList()->count();
     s.overviewSelected = int(p.listArea().overviewList()->selectedItems().size());
-    s.standardPreview = !st.regFile.isEmpty();
+    s.standardPreview = !st.settings.regFile.isEmpty();
     s.currentNamed = st.curPrev >= 1 && !p.pics(st.curPrev).previewName.isEmpty();
-    s.standardOverviewExists = !st.frgListFile.isEmpty() && p.fs.fileExists(st.frgListFile);
+    s.standardOverviewExists =
+        !st.settings.frgListFile.isEmpty() && p.fs.fileExists(st.settings.frgListFile);
     return s;
 }
 
@@ -248,39 +249,39 @@ QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
                                if (QStringList* copy = slotCopy(p))
                                    copy->clear();
                            }
-                           list->addItem(p.state.regFile);
+                           list->addItem(p.state.settings.regFile);
                            if (QStringList* copy = slotCopy(p))
-                               copy->append(p.state.regFile);
+                               copy->append(p.state.settings.regFile);
                        }},
                       {"prevlist6", [&p] {
                            if (p.state.curPrev >= 1)
-                               p.state.regFile = p.pics(p.state.curPrev).previewFilePath;
+                               p.state.settings.regFile = p.pics(p.state.curPrev).previewFilePath;
                        }}});
 }
 
 QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
-    return buildMenu(
-        p, owner, "frglistPopupMenu",
-        {{"frglist1",
-          [&p] {
-              saveList(p, p.listArea().overviewList(),
-                       QStringLiteral("ÜbersichtsListe in File abspeichern"), p.state.frgListFile);
-          }},
-         {"frglist2",
-          [&p] {
-              p.listArea().overviewList()->clear();
-              p.mainWindow().showCount(0, 0, -1);
-              if (const auto file =
-                      chooseFile(p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
-                                 QStringLiteral("frglist.txt")))
-                  loadOverview(p, *file);
-          }},
-         {"frglist3", [&p] { startOverviewBuild(p); }},
-         {"frglist4", [&p] { p.listArea().overviewList()->clear(); }},
-         {"frglist5", [&p] {
-              p.listArea().overviewList()->clear();
-              loadOverview(p, p.state.frgListFile);
-          }}});
+    return buildMenu(p, owner, "frglistPopupMenu",
+                     {{"frglist1",
+                       [&p] {
+                           saveList(p, p.listArea().overviewList(),
+                                    QStringLiteral("ÜbersichtsListe in File abspeichern"),
+                                    p.state.settings.frgListFile);
+                       }},
+                      {"frglist2",
+                       [&p] {
+                           p.listArea().overviewList()->clear();
+                           p.mainWindow().showCount(0, 0, -1);
+                           if (const auto file = chooseFile(
+                                   p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
+                                   QStringLiteral("frglist.txt")))
+                               loadOverview(p, *file);
+                       }},
+                      {"frglist3", [&p] { startOverviewBuild(p); }},
+                      {"frglist4", [&p] { p.listArea().overviewList()->clear(); }},
+                      {"frglist5", [&p] {
+                           p.listArea().overviewList()->clear();
+                           loadOverview(p, p.state.settings.frgListFile);
+                       }}});
 }
 
 void prevlistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
@@ -322,7 +323,7 @@ void CreateFRGList(Program& p) {
             p.pics(st.curPrev).previewName = QStringLiteral(" Vorschau-ÜbersichtsListe erstellen");
             f.setTitles(st.curPrev);
         }
-        refreshFiles(p, st.adminDir, QStringLiteral(";*.*;"));
+        refreshFiles(p, st.settings.adminDir, QStringLiteral(";*.*;"));
         p.walk.clear();
         list->clear();
         f.showCount(0, 0, -1);
@@ -330,7 +331,7 @@ void CreateFRGList(Program& p) {
         build.prepared();
     }
     if (build.step() == OverviewBuild::StartWalk) {
-        p.walk.start(st.adminDir, true);
+        p.walk.start(st.settings.adminDir, true);
         p.listArea().show(2);
         build.walkStarted();
         return;

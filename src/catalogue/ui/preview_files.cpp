@@ -71,11 +71,11 @@ bool regloadClick(Program& p, int slot) {
         return false;
     PictureList& pics = p.pics(slot);
     const QString path = pics.previewFilePath;
-    if (st.regFile.isEmpty())
-        st.regFile = path;
+    if (st.settings.regFile.isEmpty())
+        st.settings.regFile = path;
     const QString admin = adminDirFromPreviewPath(path);
     if (!admin.isEmpty())
-        st.adminDir = admin;
+        st.settings.adminDir = admin;
     if (!claimPreviewFile(p, slot, path))
         return false;
     // A series rename that was killed left its journal: the file follows the photos first.
@@ -263,7 +263,7 @@ void closePreview(Program& p, int slot) {
 
 void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
-    if (path == st.regFile)
+    if (path == st.settings.regFile)
         return;
     QListWidget* list = p.listArea().previewList();
     PictureList& pics = p.pics(slot);
@@ -288,7 +288,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     list->clear();
     list->addItem(path);
     pics.previewListCopy = {path};
-    st.regFile = path;
+    st.settings.regFile = path;
     pics.previewFilePath = path;
     list->setCurrentRow(0);
 }
@@ -299,8 +299,9 @@ void saveKeyFile(Program& p) {
     st.busy = true;
     const auto chosen = p.desktop.saveFileDialog(
         {QStringLiteral("Registrierungsdaten abspeichern: Key-File"),
-         QStringLiteral(".fky-Dateien|*.fky"), st.adminDir + QStringLiteral("fky"),
-         lpath::fileName(paths::rerootAdmin(st.keyFile, st.adminDir)), QString()});
+         QStringLiteral(".fky-Dateien|*.fky"), st.settings.adminDir + QStringLiteral("fky"),
+         lpath::fileName(paths::rerootAdmin(st.settings.keyFile, st.settings.adminDir)),
+         QString()});
     st.busy = wasBusy;
     if (!chosen)
         return;
@@ -316,7 +317,7 @@ void saveKeyFile(Program& p) {
             QStringLiteral("Key-File %1 nicht geschrieben (E/A-Fehler %2)").arg(file).arg(code));
         return;
     }
-    st.keyFile = file;
+    st.settings.keyFile = file;
     st.keyPool.resetUpdateCount();
 }
 

@@ -114,7 +114,7 @@ exportplan::Protected protectedPlaces(Program& p, int s) {
     const AppState& st = p.state;
     exportplan::Protected places;
     places.startDir = canonicalDir(p, st.runDir);
-    places.adminDir = canonicalDir(p, lpath::withoutTrailingBackslash(st.adminDir));
+    places.adminDir = canonicalDir(p, lpath::withoutTrailingBackslash(st.settings.adminDir));
     QSet<QString> pictureDirs;
     for (const QString& line : p.pics(s).shownLines())
         pictureDirs.insert(lpath::directory(
@@ -123,7 +123,7 @@ exportplan::Protected protectedPlaces(Program& p, int s) {
         if (const QString c = canonicalDir(p, dir); !c.isEmpty())
             places.pictureDirs << c;
     QStringList files = p.pics(s).document.files();
-    files << st.keyFile << p.pics(s).previewFilePath;
+    files << st.settings.keyFile << p.pics(s).previewFilePath;
     for (const QString& file : files)
         if (const QString c = canonicalDir(p, lpath::directory(p.fs.absolute(file))); !c.isEmpty())
             places.catalogueDirs << c;

@@ -75,7 +75,7 @@ void setupSlot(Program& p, int s) {
         f.slideTimer().setInterval(ctx.slideInterval);
 
     if (ctx.frgMode) {
-        const QString admin = lpath::withoutTrailingBackslash(st.adminDir);
+        const QString admin = lpath::withoutTrailingBackslash(st.settings.adminDir);
         const QString frg = lpath::withoutTrailingBackslash(ctx.frgDir);
         refreshFiles(p, frg == admin ? QString() : lpath::join(admin, lpath::fileName(frg)),
                      QString());
@@ -406,9 +406,9 @@ void additemClick(Program& p, int slot) {
 
 QString chooseTargetDirectory(Program& p, const QString& startDir) {
     AppState& st = p.state;
-    const QString start = !startDir.isEmpty()          ? startDir
-                          : p.fs.dirExists(st.picTree) ? st.picTree
-                                                       : p.fileBox.dir();
+    const QString start = !startDir.isEmpty()                   ? startDir
+                          : p.fs.dirExists(st.settings.picTree) ? st.settings.picTree
+                                                                : p.fileBox.dir();
     const bool wasBusy = st.busy;
     st.busy = true;
     const auto chosen =

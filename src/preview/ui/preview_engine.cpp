@@ -172,7 +172,7 @@ void slidenext(Program& p, int slot) {
         entry.truncate(semicolon);
     p.fs.setCurrentDir(st.runDir);
     const QString path = entry.toLower().startsWith(QLatin1String(".\\admin\\"))
-                             ? paths::rerootAdmin(entry, st.adminDir)
+                             ? paths::rerootAdmin(entry, st.settings.adminDir)
                              : entry;
     pics.previewFilePath = path;
     if (p.fs.fileExists(path)) {

@@ -142,7 +142,7 @@ TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
     desktop.queueText("d:\\neu\\bilder\\dummy.jpg");
     getPicpath(*program, line, false);
     EXPECT_FALSE(program->state.stopFlag);
-    EXPECT_EQ(program->state.aliasString, ":dev:urlaub:");
+    EXPECT_EQ(program->state.settings.aliasString, ":dev:urlaub:");
     EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
     EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
     EXPECT_TRUE(program->listArea().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
