@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/alias_table.h"
+#include "catalogue/current_registration.h"
 #include "catalogue/key_pool.h"
 #include "platform/errors.h"
 #include "platform/file_snapshot.h"
@@ -85,12 +86,8 @@ public:
     bool saveConfigOnExit = true;
     bool showKeysAndDate = true;
 
-    // Current registration values: the line last applied to the registration panel.
-    QString curRegString;
-    QString curPicPath;
-    QString curKeys;
-    QString curLevel;
-    QString curDate;
+    // The registration values of the line last applied to the registration panel.
+    CurrentRegistration registration;
 
     AliasTable aliases;
     int aliasBoxIndex = -1; // entry selected in the alias box, -1 for none
@@ -101,8 +98,6 @@ public:
     // zentro.ini as it was read at start (empty when there was none) or written last: what the
     // save at shut-down merges from when the file changed on disk meanwhile.
     std::optional<QByteArray> configAsRead;
-    KeyList collectedKeys;
-    KeysHistory keysHistory;
 
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;

@@ -179,8 +179,8 @@ void showItem(Program& p, const QString& line, int slot) {
     const bool ok = filterRegString(p, line);
     // A picture that vanished leaves no checked path behind; the check then names the file the
     // line stands for.
-    const QString path = !st.curPicPath.isEmpty()
-                             ? st.curPicPath
+    const QString path = !st.registration.picturePath().isEmpty()
+                             ? st.registration.picturePath()
                              : st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
     PictureList& pics = p.pics(slot);
     SlideTimer& timer = f.slideTimer();

@@ -239,7 +239,7 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
 
 void TFormJPG::showRegistrationOverlay() {
     const QString text = registrationOverlayText(program_.dataPanel().rgKeybox()->currentText(),
-                                                 program_.state.curDate);
+                                                 program_.state.registration.date());
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(text);

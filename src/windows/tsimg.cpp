@@ -208,12 +208,12 @@ bool TSimg::loadPreview(int lineIndex, int slot) {
         ++pics.positionCounter;
     }
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (!(ctx.frgMode && line == st.curRegString))
+    if (!(ctx.frgMode && line == st.registration.line()))
         decompose_regstring(program_, line);
     if (ctx.frgMode)
-        trackDateRange(program_, st.curDate, pics.positionCounter < 2);
+        trackDateRange(program_, st.registration.date(), pics.positionCounter < 2);
     ImageCreate(pics.positionCounter, slot);
-    const QString path = st.curPicPath;
+    const QString path = st.registration.picturePath();
     if (!st.showPreview(slot))
         return true;
     ThumbRecord& rec = pics.thumb(pics.positionCounter);

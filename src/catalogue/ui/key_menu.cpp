@@ -159,7 +159,7 @@ QMenu* buildKeyMenu(Program& p, QWidget* owner) {
          [&p, &st] { removeFrom(p, targetBox(p), st.keyPool.selectedKey()); });
     item("RefreshKeys", "Refresh Keys", [&p, &st] {
         st.keyPool.clear();
-        for (const QString& key : st.collectedKeys.entries())
+        for (const QString& key : st.registration.collectedKeys().entries())
             st.keyPool.add(key);
         refreshPoolBox(p);
     });

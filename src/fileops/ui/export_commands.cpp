@@ -259,13 +259,15 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
     const int n = pics.shownCount();
     for (int i = 0; i < n; ++i) {
         decompose_regstring(p, pics.shownAt(i));
-        const QString source = st.curPicPath;
+        const QString source = st.registration.picturePath();
         if (source.isEmpty())
             continue; // a picture that is not there has nothing to copy; its line stays
         const QString name = lpath::fileName(source);
         const QString target =
-            withDate ? lpath::join(dir, QStringLiteral("exp%1-").arg(DateVal(p, st.curDate)) + name)
-                     : lpath::join(dir, name);
+            withDate
+                ? lpath::join(
+                      dir, QStringLiteral("exp%1-").arg(DateVal(p, st.registration.date())) + name)
+                : lpath::join(dir, name);
         const auto copied = copyPictureFile(p, source, target);
         if (!copied)
             break; // cancelled or failed (reported): the lines changed so far stay changed

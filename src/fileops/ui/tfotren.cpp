@@ -106,7 +106,7 @@ bool TFotren::buildPathList(int s) {
     }
     if (!run_.buildPathList(lines, resolved, program_.pics(s).pictureDir))
         return false;
-    st.curPicPath = run_.currentPath;
+    st.registration.setPicturePath(run_.currentPath);
     return true;
 }
 
@@ -130,7 +130,7 @@ void TFotren::takeSelectionRange(int s) {
 }
 
 void TFotren::showTaken(const QString& newName, int from, int to) {
-    program_.state.curPicPath = run_.currentPath;
+    program_.state.registration.setPicturePath(run_.currentPath);
     srcedit_->setText(run_.currentPath);
     rangelab_->setColours(run_.wholeList ? colour::red : colour::teal, Qt::white);
     showNewName(newName);
@@ -147,7 +147,7 @@ void TFotren::rangelabDblClick() {
     const int s = program_.state.curPrev;
     if (s < 1 || !program_.state.slot(s).inUse)
         return;
-    if (program_.state.curPicPath.isEmpty() || !run_.hasPathList() || s != slot_) {
+    if (program_.state.registration.picturePath().isEmpty() || !run_.hasPathList() || s != slot_) {
         slot_ = s;
         if (!buildPathList(s)) {
             program_.messages.reportError(
@@ -226,7 +226,7 @@ void TFotren::rename_end(int s, int code) {
     const QString text = run_.endText(code, s);
     finishJournal();
     run_.end();
-    program_.state.curPicPath.clear();
+    program_.state.registration.setPicturePath(QString());
     if (s >= 1 && s <= kMaxUsableSlots)
         program_.sout(s).regListBox()->selectionModel()->setCurrentIndex(
             QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -284,14 +284,14 @@ void TFotren::lineChanged(int i, const QString& line, const QString& path, bool 
     if (renamed) {
         setCurrentLine(s, i);
         srcedit_->setText(path);
-        program_.state.curPicPath = path;
+        program_.state.registration.setPicturePath(path);
         program_.mainWindow().showCount(i, run_.endMark, -1);
     }
 }
 
 void TFotren::pictureChosen(int i, const QString& path) {
     setCurrentLine(slot_, i);
-    program_.state.curPicPath = path;
+    program_.state.registration.setPicturePath(path);
     srcedit_->setText(path);
     showRange(i + 1, run_.endMark + 1);
 }

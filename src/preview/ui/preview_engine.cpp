@@ -126,9 +126,9 @@ bool filterRegString(Program& p, const QString& line) {
     in.loDate = p.datePanel().rowText(2);
     in.hiDate = p.datePanel().rowText(1);
     in.levelFilter = p.filterPanel().shwlevelbox()->currentText();
-    in.lineKeys = st.curKeys;
-    in.lineDate = st.curDate;
-    in.lineLevel = st.curLevel;
+    in.lineKeys = st.registration.keys();
+    in.lineDate = st.registration.date();
+    in.lineLevel = st.registration.level();
     return passesFilter(in, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
 }
 
@@ -235,11 +235,10 @@ void startPreview(Program& p, int slot) {
         }
         const QString line = pics.source[pics.cursor];
         bool shown = false;
-        st.curRegString = line;
-        st.curPicPath = regstringValue(QStringLiteral("path="), line);
+        st.registration.takeLine(line);
         if (line.isEmpty()) {
             // nothing to show and nothing to keep
-        } else if (st.curPicPath.isEmpty()) {
+        } else if (st.registration.picturePath().isEmpty()) {
             // No picture path: a comment or a foreign line. It is no picture to filter or show,
             // but it stays in the user's file.
             pics.kept << line;
@@ -248,7 +247,7 @@ void startPreview(Program& p, int slot) {
                 pics.kept << line; // never judged: the build was stopped on it
             else
                 ++pics.filteredOut;
-        } else if (p.fs.fileExists(st.curPicPath)) {
+        } else if (p.fs.fileExists(st.registration.picturePath())) {
             window.setCandidate(pics.cursor);
             const int index = pics.indexOfShown(line);
             bool ok;

@@ -105,7 +105,7 @@ void AddPicfiles(Program& p, int slot) {
         if (!copied)
             continue;
         p.dataPanel().pathBox(st.curPrev)->setEditText(*copied);
-        st.curPicPath = *copied;
+        st.registration.setPicturePath(*copied);
         additemClick(p, slot);
     }
     pics.buildMode = 5;
@@ -173,7 +173,7 @@ void Regpreview(Program& p, int slot) {
         }
         if (!checkFile(p, *file, slot))
             return;
-        st.curPicPath = *file;
+        st.registration.setPicturePath(*file);
         p.dataPanel().pathBox(st.curPrev)->setEditText(*file);
         const QString line = compose_regstring(p);
         if (line.isEmpty())

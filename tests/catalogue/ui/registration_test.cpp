@@ -51,7 +51,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     writeHost("fotos/a.jpg", "x");
     decompose_regstring(*program, "date=2003sep20,lev=7,keys=:see:berg:,path=d:\\fotos\\a.jpg");
     AppState& st = program->state;
-    EXPECT_EQ(st.curPicPath, "d:\\fotos\\a.jpg");
+    EXPECT_EQ(st.registration.picturePath(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
     EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), ":see:berg:");
@@ -74,7 +74,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "");
     EXPECT_EQ(date().row(0)[0]->currentText(), "");
     EXPECT_EQ(date().upDownYear()->value(), 2003);
-    EXPECT_EQ(st.curDate, "");
+    EXPECT_EQ(st.registration.date(), "");
 }
 
 // A build shows line after line with the same keys and date; the boxes must end as if each
