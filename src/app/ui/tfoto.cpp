@@ -131,9 +131,9 @@ TFoto::TFoto(Program& program)
     buildPrevPopupMenu();
     fileBrowser_->fileBox()->viewport()->installEventFilter(this);
     listArea_->aliasBox()->viewport()->installEventFilter(this);
-    shwkeybox_->lineEdit()->installEventFilter(this);
-    andkeybox_->lineEdit()->installEventFilter(this);
-    rgKeybox_->lineEdit()->installEventFilter(this);
+    shwkeybox()->lineEdit()->installEventFilter(this);
+    andkeybox()->lineEdit()->installEventFilter(this);
+    rgKeybox()->lineEdit()->installEventFilter(this);
     // 22
     about_->setDirectories(state_.runDir, state_.settings.adminDir, state_.settings.picTree);
     about_->hide();
@@ -170,12 +170,12 @@ void TFoto::initFun() {
     datePanel_->dateState().leaveNoNegativeMode();
     datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
-        for (QComboBox* box : {keyselectbox_, shwkeybox_, dataPanel_->pathBox(i), rgKeybox_,
-                               andkeybox_, shwlevelbox_, rglevelbox_})
+        for (QComboBox* box : {keyselectbox(), shwkeybox(), dataPanel_->pathBox(i), rgKeybox(),
+                               andkeybox(), shwlevelbox(), rglevelbox()})
             box->setCurrentText(QString());
     state_.busy = false;
     for (QComboBox* box :
-         {dataPanel_->pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
+         {dataPanel_->pathBox(state_.curPrev), keyselectbox(), rglevelbox(), rgKeybox()}) {
         box->setCurrentIndex(-1);
         box->setCurrentText(QString());
     }
@@ -408,12 +408,12 @@ void TFoto::showEvent(QShowEvent* event) {
 
 bool TFoto::eventFilter(QObject* watched, QEvent* event) {
     // A double click empties a key filter box, and the keys history of the key box.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == rgKeybox_->lineEdit()) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == rgKeybox()->lineEdit()) {
         clearKeysHistory(program_);
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox* box : {shwkeybox_, andkeybox_})
+        for (QComboBox* box : {shwkeybox(), andkeybox()})
             if (watched == box->lineEdit()) {
                 box->setEditText(QString());
                 return true;

@@ -88,7 +88,7 @@ void TFoto::colourFilterLabels() {
     const QColor teal(0, 128, 128);
     const QColor red(255, 0, 0);
     const FilterState& filter = filterPanel_->filter();
-    and1label_->setColours(and1label_->background(), filter.andActive() ? red : teal);
+    and1label()->setColours(and1label()->background(), filter.andActive() ? red : teal);
     ClickLabel* date = datePanel_->filterLabel();
     date->setColours(date->background(), filter.dateAnd() ? teal : red);
     ClickLabel* level = filterPanel_->levelFilterLabel();
@@ -96,8 +96,8 @@ void TFoto::colourFilterLabels() {
 }
 
 void TFoto::keyfilterlabMouseUp(Qt::MouseButton) {
-    shwkeybox_->setCurrentIndex(-1);
-    shwkeybox_->setEditText(QString());
+    shwkeybox()->setCurrentIndex(-1);
+    shwkeybox()->setEditText(QString());
 }
 
 void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
@@ -107,7 +107,7 @@ void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
         filterPanel_->filter().toggleLevelJoin();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
-        shwlevelbox_->setCurrentIndex(shwlevelbox_->findText(QString()));
+        shwlevelbox()->setCurrentIndex(shwlevelbox()->findText(QString()));
     }
 }
 
@@ -118,7 +118,7 @@ void TFoto::and1labelMouseUp(Qt::MouseButton b) {
         filterPanel_->filter().toggleAnd();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
-        andkeybox_->setEditText(QString());
+        andkeybox()->setEditText(QString());
     }
 }
 
@@ -135,7 +135,7 @@ void TFoto::setAndActive(bool on) {
 }
 
 QColor TFoto::andColour() const {
-    return and1label_->fontColour();
+    return and1label()->fontColour();
 }
 
 void TFoto::showCountText(const QString& caption) {

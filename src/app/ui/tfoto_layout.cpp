@@ -30,7 +30,7 @@ void TFoto::resizeEvent(QResizeEvent* event) {
 
 void TFoto::layoutMain(QSize client) {
     // Nothing to place before the run-time boxes exist.
-    if (layingOut_ || !keyselectbox_)
+    if (layingOut_ || !filterPanel_ || !keyselectbox())
         return;
     layingOut_ = true;
     const PreviewContext& ctx = state_.slot(state_.curPrev);
