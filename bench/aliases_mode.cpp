@@ -35,7 +35,7 @@ int runAliases(int count) {
     AppState st;
     st.runDir = QStringLiteral("d:\\run");
     st.dev = QStringLiteral("d:");
-    st.adminDir = QStringLiteral("d:\\run\\admin\\");
+    st.settings.adminDir = QStringLiteral("d:\\run\\admin\\");
     st.screenWidthLimit = 1000;
     st.screenHeight = 800;
     Config config(st, fs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/date_state.h"
 #include "widgets/click_label.h"
 
 #include <QComboBox>
@@ -40,7 +41,11 @@ public:
     // "Mini", "Data" and "stop" as the window's width places them.
     void placeIndicators(const QRect& mini, const QRect& data, const QRect& stop);
 
+    // The active row, the last registration date and the up-downs' positions.
+    DateState& dateState() { return dateState_; }
+
 private:
+    DateState dateState_;
     std::array<std::array<QComboBox*, 3>, 3> rows_{};
     std::array<ClickLabel*, 3> rowLabels_{};
     std::array<QSpinBox*, 3> upDowns_{};

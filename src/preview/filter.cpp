@@ -4,6 +4,29 @@
 
 namespace zv {
 
+void FilterState::resetJoins() {
+    andActive_ = false;
+    dateAnd_ = true;
+    levelAnd_ = true;
+}
+
+void FilterState::forgetKeys() {
+    filterKeys_.clear();
+    andKeys_.clear();
+}
+
+void FilterState::readKeys(const QString& keyFilter, const QString& andKeyText) {
+    filterKeys_ = parseFilterKeys(keyFilter);
+    andKeys_ = andActive_ ? parseFilterKeys(andKeyText) : QStringList();
+}
+
+void FilterState::fill(FilterInput& in) const {
+    in.keys = filterKeys_;
+    in.andKeys = andKeys_;
+    in.dateAnd = dateAnd_;
+    in.levelAnd = levelAnd_;
+}
+
 bool keyTest(const QStringList& keys, const QStringList& andKeys, const QString& lineKeys) {
     for (const QString& a : keys) {
         if (!keyMatches(a, lineKeys))

@@ -25,6 +25,38 @@ struct FilterInput {
     QString lineLevel;
 };
 
+// The filter's joins and the keys it works with: whether the AND key box takes part, whether
+// the date and level criteria are AND-joined (else OR), and the boxes' keys as parsed for the
+// current loading step.
+class FilterState {
+public:
+    bool andActive() const { return andActive_; }
+    bool dateAnd() const { return dateAnd_; }
+    bool levelAnd() const { return levelAnd_; }
+    // A mode change starts the joins afresh: AND key box off, date and level AND-joined.
+    void resetJoins();
+    void setAndActive(bool on) { andActive_ = on; }
+    void toggleAnd() { andActive_ = !andActive_; }
+    void toggleDateJoin() { dateAnd_ = !dateAnd_; }
+    void toggleLevelJoin() { levelAnd_ = !levelAnd_; }
+
+    // The boxes are read once per loading step, so that edits count from the next step; an
+    // empty key filter is read again every time.
+    bool keysWanted() const { return filterKeys_.isEmpty(); }
+    void forgetKeys();
+    // Parses the key filter box and, while AND is active, the AND key box.
+    void readKeys(const QString& keyFilter, const QString& andKeyText);
+    // Puts the keys and the joins into a filter's input.
+    void fill(FilterInput& in) const;
+
+private:
+    bool andActive_ = false;
+    bool dateAnd_ = true;
+    bool levelAnd_ = true;
+    QStringList filterKeys_;
+    QStringList andKeys_;
+};
+
 // The key test: some key of the filter matches the line's keys and, while the AND box holds
 // keys, some AND key matches too.
 bool keyTest(const QStringList& keys, const QStringList& andKeys, const QString& lineKeys);

@@ -5,17 +5,17 @@ namespace zv {
 void AuxCycle::tick() {
     if (state_.initPending && !state_.busy)
         jobs_.initFun();
-    ++state_.auxPhase;
+    ++phase_;
     if (state_.busy)
         return;
     if (jobs_.slideshowAt100ms())
         jobs_.slideshowStep();
     if (jobs_.fileBoxClickPending())
         jobs_.advanceFileBoxClick();
-    if (state_.auxPhase >= kPhases) {
-        state_.auxPhase = 0;
+    if (phase_ >= kPhases) {
+        phase_ = 0;
     } else {
-        runPhase(state_.auxPhase);
+        runPhase(phase_);
     }
     jobs_.applyDirectoryRequest();
 }
@@ -32,10 +32,10 @@ void AuxCycle::runPhase(int phase) {
         jobs_.rememberWindowPositions();
         break;
     case 4:
-        startEditor(state_.pendingEdit1);
+        startEditor(pendingEdit1_);
         break;
     case 5:
-        startEditor(state_.pendingEdit2);
+        startEditor(pendingEdit2_);
         break;
     case 7:
         jobs_.registrationStep();
@@ -72,8 +72,9 @@ void AuxCycle::startEditor(std::optional<QString>& pending) {
     const QStringList files = pending->isEmpty() ? QStringList() : QStringList{*pending};
     // Cleared first: a start that is refused must not be retried on every cycle.
     pending.reset();
-    const QStringList command =
-        state_.editorCommand.isEmpty() ? QStringList{state_.editor} : state_.editorCommand;
+    const QStringList command = state_.settings.editorCommand.isEmpty()
+                                    ? QStringList{state_.settings.editor}
+                                    : state_.settings.editorCommand;
     messages_.wexec(command, files, true);
 }
 

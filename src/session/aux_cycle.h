@@ -42,10 +42,15 @@ public:
         , jobs_(jobs) {}
 
     void tick();
+    // The phase of the last tick (0 at the start of a cycle), and a new cycle from phase 0.
+    int phase() const { return phase_; }
+    void restart() { phase_ = 0; }
+    // Files to open in the text editor on the next cycle (a logical path; empty to start the
+    // editor without a file): zentro.ini, and any other file.
+    void editConfiguration(const QString& path) { pendingEdit1_ = path; }
+    void editFile(const QString& path) { pendingEdit2_ = path; }
     // Whether a tick would start an editor: pending edits count as work left.
-    bool editPending() const {
-        return state_.pendingEdit1.has_value() || state_.pendingEdit2.has_value();
-    }
+    bool editPending() const { return pendingEdit1_.has_value() || pendingEdit2_.has_value(); }
 
 private:
     void runPhase(int phase);
@@ -54,7 +59,10 @@ private:
     AppState& state_;
     Messages& messages_;
     AuxJobs& jobs_;
+    int phase_ = 0;
     int phase1Count_ = 0;
+    std::optional<QString> pendingEdit1_;
+    std::optional<QString> pendingEdit2_;
 };
 
 } // namespace zv

@@ -155,9 +155,9 @@ ConfigCheck Config::read() {
         st.anzPrev = kMaxUsableSlots;
         wrong(QStringLiteral("anzprev"));
     }
-    st.imageSize = integer("common", "imagesize", 70);
-    if (st.imageSize < 20 || st.imageSize > 200) {
-        st.imageSize = 70;
+    st.settings.imageSize = integer("common", "imagesize", 70);
+    if (st.settings.imageSize < 20 || st.settings.imageSize > 200) {
+        st.settings.imageSize = 70;
         wrong(QStringLiteral("imagesize"));
     }
     const QString inidev = ini.text("common", QStringLiteral("inidev"), st.dev);
@@ -172,28 +172,29 @@ ConfigCheck Config::read() {
     // The configured value may give the program fixed arguments; it is split here, once, and
     // never together with the names of the files the program is started on.
     auto exists = [this](const QString& f) { return fs_.fileExists(f); };
-    st.editorCommand = configuredCommand(editor, exists);
-    if (!st.editorCommand.isEmpty()) {
-        st.editor = editor;
+    st.settings.editorCommand = configuredCommand(editor, exists);
+    if (!st.settings.editorCommand.isEmpty()) {
+        st.settings.editor = editor;
     } else {
-        st.editor = defaultEditor(fs_.drives());
-        st.editorCommand = {st.editor};
+        st.settings.editor = defaultEditor(fs_.drives());
+        st.settings.editorCommand = {st.settings.editor};
         wrong(QStringLiteral("editor"));
     }
     const QString bildeditor =
         paths::expandDev(ini.text("common", QStringLiteral("bildeditor"), QString()), st.dev);
-    st.bildeditorCommand = configuredCommand(bildeditor, exists);
+    st.settings.bildeditorCommand = configuredCommand(bildeditor, exists);
     // A picture editor that is not there today (a drive not mounted) is reported and stays
     // the user's setting: only its command is empty.
-    st.bildeditor = bildeditor;
-    if (!bildeditor.isEmpty() && st.bildeditorCommand.isEmpty())
+    st.settings.bildeditor = bildeditor;
+    if (!bildeditor.isEmpty() && st.settings.bildeditorCommand.isEmpty())
         wrong(QStringLiteral("bildeditor"));
     // Window places are clamped to the screen, on both sides, without a report.
-    st.mainx =
+    st.settings.mainx =
         std::clamp(integer("common", "mainx", 100), 0, std::max(0, st.screenWidthLimit - 300));
-    st.mainy = std::clamp(integer("common", "mainy", 100), 0, std::max(0, st.screenHeight - 300));
-    st.aboutx = std::max(0, integer("common", "aboutx", 100));
-    st.abouty = std::max(0, integer("common", "abouty", 700));
+    st.settings.mainy =
+        std::clamp(integer("common", "mainy", 100), 0, std::max(0, st.screenHeight - 300));
+    st.settings.aboutx = std::max(0, integer("common", "aboutx", 100));
+    st.settings.abouty = std::max(0, integer("common", "abouty", 700));
 
     // [frg]: text values are lower-cased and "%dev%" is expanded.
     auto frgValue = [&](const char* key) -> std::optional<QString> {
@@ -202,7 +203,7 @@ ConfigCheck Config::read() {
             return std::nullopt;
         return paths::expandDev(*v, st.dev);
     };
-    auto insideAdmin = [&](const QString& v) { return v.startsWith(st.adminDir); };
+    auto insideAdmin = [&](const QString& v) { return v.startsWith(st.settings.adminDir); };
 
     if (const auto raw = ini.value("frg", QStringLiteral("admin")); raw && !raw->isEmpty()) {
         const bool fromDev = raw->toLower().startsWith(QLatin1String("%dev%"));
@@ -214,75 +215,76 @@ ConfigCheck Config::read() {
             ok = paths::isDirectory(fs_, admin);
         }
         if (ok)
-            st.adminDir = paths::rerootAdmin(admin, st.adminDir);
+            st.settings.adminDir = paths::rerootAdmin(admin, st.settings.adminDir);
         else
             wrong(QStringLiteral("admin"));
     }
-    if (!st.adminDir.endsWith(QLatin1Char('\\')))
-        st.adminDir += QLatin1Char('\\');
+    if (!st.settings.adminDir.endsWith(QLatin1Char('\\')))
+        st.settings.adminDir += QLatin1Char('\\');
 
     const auto frgdir = frgValue("frgdir");
     if (!frgdir || frgdir->isEmpty()) {
-        st.slot(0).frgDir = st.adminDir;
+        st.slot(0).frgDir = st.settings.adminDir;
     } else if (insideAdmin(*frgdir) && paths::isDirectory(fs_, *frgdir)) {
-        st.slot(0).frgDir = paths::rerootAdmin(*frgdir, st.adminDir);
+        st.slot(0).frgDir = paths::rerootAdmin(*frgdir, st.settings.adminDir);
     } else {
-        st.slot(0).frgDir = st.adminDir;
+        st.slot(0).frgDir = st.settings.adminDir;
         wrong(QStringLiteral("frgdir"));
     }
 
     const auto regfile = frgValue("regfile");
-    st.regFile.clear();
+    st.settings.regFile.clear();
     if (regfile && !regfile->isEmpty()) {
-        const QString rerooted = paths::rerootAdmin(*regfile, st.adminDir);
+        const QString rerooted = paths::rerootAdmin(*regfile, st.settings.adminDir);
         const bool placed =
             insideAdmin(*regfile) || regfile->startsWith(QLatin1String(".\\admin\\"));
         if (placed && fs_.fileExists(rerooted))
-            st.regFile = rerooted;
+            st.settings.regFile = rerooted;
         else
             wrong(QStringLiteral("regfile"));
     }
 
     const auto keyfile = frgValue("keyfile");
     if (!keyfile) {
-        st.keyFile = st.adminDir + QStringLiteral("fky\\zentro.fky");
+        st.settings.keyFile = st.settings.adminDir + QStringLiteral("fky\\zentro.fky");
     } else if (keyfile->isEmpty()) {
-        st.keyFile.clear();
+        st.settings.keyFile.clear();
     } else if (insideAdmin(*keyfile)) {
-        st.keyFile = paths::rerootAdmin(*keyfile, st.adminDir);
+        st.settings.keyFile = paths::rerootAdmin(*keyfile, st.settings.adminDir);
     } else {
-        st.keyFile.clear();
+        st.settings.keyFile.clear();
         wrong(QStringLiteral("keyfile"));
     }
 
     // [pic]: aliases first, since the picture directories may use them.
     st.aliases.clear();
-    st.aliasString.clear();
-    st.aliasesKept.clear();
+    st.settings.aliasString.clear();
+    st.settings.aliasesKept.clear();
     for (const ConfiguredAlias& a : configuredAliases(ini.text(), st.dev, treeDefault, wrong)) {
         if (!a.usable) {
-            st.aliasesKept << a.name;
+            st.settings.aliasesKept << a.name;
         } else if (a.name == QLatin1String("dev") || paths::isDirectory(fs_, a.dir)) {
             st.aliases.add(a.name, a.dir);
-            st.aliasString += (st.aliasString.isEmpty() ? QStringLiteral(":") : QString()) +
-                              a.name + QLatin1Char(':');
+            st.settings.aliasString +=
+                (st.settings.aliasString.isEmpty() ? QStringLiteral(":") : QString()) + a.name +
+                QLatin1Char(':');
         } else {
             // A drive that is not mounted today: the alias stays in the file for the day it is.
             wrong(a.name);
-            st.aliasesKept << a.name;
+            st.settings.aliasesKept << a.name;
         }
     }
 
-    st.picTree =
+    st.settings.picTree =
         st.aliases.expandText(ini.text("pic", QStringLiteral("pictree"), treeDefault).toLower());
-    if (!paths::isDirectory(fs_, st.picTree))
+    if (!paths::isDirectory(fs_, st.settings.picTree))
         wrong(QStringLiteral("pictree"));
-    const QString picdir =
-        st.aliases.expandText(ini.text("pic", QStringLiteral("picdir"), st.picTree).toLower());
+    const QString picdir = st.aliases.expandText(
+        ini.text("pic", QStringLiteral("picdir"), st.settings.picTree).toLower());
     if (paths::isDirectory(fs_, picdir)) {
         st.slot(0).picDir = picdir;
     } else {
-        st.slot(0).picDir = st.picTree;
+        st.slot(0).picDir = st.settings.picTree;
         wrong(QStringLiteral("picdir"));
     }
     return check;
@@ -314,36 +316,37 @@ ConfigSave Config::compose(bool oursWins) const {
 
     ini.set("common", "ignore", 0);
     ini.set("common", QStringLiteral("inidev"), st.dev);
-    ini.set("common", QStringLiteral("editor"), devForm(st.editor));
+    ini.set("common", QStringLiteral("editor"), devForm(st.settings.editor));
     ini.set("common", "anzprev", st.anzPrev);
-    ini.set("common", "imagesize", st.imageSize);
-    ini.set("common", "mainx", st.mainx);
-    ini.set("common", "mainy", st.mainy);
-    ini.set("common", "aboutx", st.aboutx);
-    ini.set("common", "abouty", st.abouty);
+    ini.set("common", "imagesize", st.settings.imageSize);
+    ini.set("common", "mainx", st.settings.mainx);
+    ini.set("common", "mainy", st.settings.mainy);
+    ini.set("common", "aboutx", st.settings.aboutx);
+    ini.set("common", "abouty", st.settings.abouty);
 
-    ini.set("frg", QStringLiteral("admin"), devForm(st.adminDir));
+    ini.set("frg", QStringLiteral("admin"), devForm(st.settings.adminDir));
     // The admin directory itself is written as the empty value, which means it: a start
     // without an admin directory on disk would otherwise find its own frgdir wrong.
     const QString frgDir = cur.frgDir.toLower();
     ini.set("frg", QStringLiteral("frgdir"),
-            frgDir.compare(st.adminDir, Qt::CaseInsensitive) == 0 ? QString() : devForm(frgDir));
-    ini.set("frg", QStringLiteral("regfile"), devForm(st.regFile.toLower()));
-    ini.set("frg", QStringLiteral("keyfile"), devForm(st.keyFile.toLower()));
+            frgDir.compare(st.settings.adminDir, Qt::CaseInsensitive) == 0 ? QString()
+                                                                           : devForm(frgDir));
+    ini.set("frg", QStringLiteral("regfile"), devForm(st.settings.regFile.toLower()));
+    ini.set("frg", QStringLiteral("keyfile"), devForm(st.settings.keyFile.toLower()));
 
-    ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.picTree));
+    ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.settings.picTree));
     ini.set("pic", QStringLiteral("picdir"), st.aliases.aliasFormLongest(cur.picDir));
     // Aliases that could not be used stay in the list, their own lines as the user wrote them.
-    QString aliasList = st.aliasString;
-    for (const QString& name : st.aliasesKept)
+    QString aliasList = st.settings.aliasString;
+    for (const QString& name : st.settings.aliasesKept)
         if (st.aliases.indexOf(name) < 0)
             aliasList += name + QLatin1Char(':');
     ini.set("pic", QStringLiteral("alias"), aliasList);
     for (int i = 0; i < st.aliases.count(); ++i)
         ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
 
-    if (!st.bildeditor.isEmpty())
-        ini.set("common", QStringLiteral("bildeditor"), devForm(st.bildeditor));
+    if (!st.settings.bildeditor.isEmpty())
+        ini.set("common", QStringLiteral("bildeditor"), devForm(st.settings.bildeditor));
     return {ini.save(), ini.conflicts()};
 }
 

@@ -4,12 +4,12 @@
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
-#include "preview/picture_math.h"
+#include "panels/data_panel.h"
 #include "panels/filter_panel.h"
+#include "preview/picture_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
-#include "panels/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/tformjpg.h"
@@ -174,14 +174,13 @@ void showItem(Program& p, const QString& line, int slot) {
     MainWindow& f = p.mainWindow();
     const PreviewContext& ctx = st.slot(slot);
     if (ctx.frgMode && !ctx.showOnly) {
-        st.filterKeys.clear();
-        st.andKeys.clear();
+        p.filter.forgetKeys();
     }
     const bool ok = filterRegString(p, line);
     // A picture that vanished leaves no checked path behind; the check then names the file the
     // line stands for.
-    const QString path = !st.curPicPath.isEmpty()
-                             ? st.curPicPath
+    const QString path = !st.registration.picturePath().isEmpty()
+                             ? st.registration.picturePath()
                              : st.aliases.expandText(regstringValue(QStringLiteral("path="), line));
     Preview& pics = p.pics(slot);
     SlideTimer& timer = f.slideTimer();

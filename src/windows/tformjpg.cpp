@@ -5,12 +5,12 @@
 #include "browse/ui/file_browser.h"
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
-#include "preview/picture_math.h"
+#include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
+#include "preview/picture_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
-#include "panels/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
@@ -243,7 +243,7 @@ void TFormJPG::onFinished(quint64, const imaging::DecodeResult& result) {
 
 void TFormJPG::showRegistrationOverlay() {
     const QString text = registrationOverlayText(program_.dataPanel().rgKeybox()->currentText(),
-                                                 program_.state.curDate);
+                                                 program_.state.registration.date());
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(text);
@@ -449,7 +449,7 @@ void TFormJPG::Image1MouseUp(Qt::MouseButton button, const QPoint& pos) {
         h->setValue(next.x());
         v->setValue(next.y());
     } else if (button == Qt::RightButton) {
-        const QStringList& editor = program_.state.bildeditorCommand;
+        const QStringList& editor = program_.state.settings.bildeditorCommand;
         bildeditor_->setVisible(!editor.isEmpty() && program_.fs.fileExists(editor.first()));
         program_.desktop.popupMenu(popup_, QPoint(x() + 10, y() + 40));
     }
@@ -460,15 +460,15 @@ void TFormJPG::CopyPicFileClick() {
 }
 
 void TFormJPG::Bildeditor1Click() {
-    const QStringList& editor = program_.state.bildeditorCommand;
+    const QStringList& editor = program_.state.settings.bildeditorCommand;
     if (!editor.isEmpty() && program_.fs.fileExists(editor.first())) {
         program_.messages.wexec(
             editor, {program_.fs.absolute(program_.pics(tag_).currentPicturePath)}, true);
         return;
     }
-    program_.messages.reportError(
-        QStringLiteral("Bildeditor1Click"),
-        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(program_.state.bildeditor));
+    program_.messages.reportError(QStringLiteral("Bildeditor1Click"),
+                                  QStringLiteral("Bildeditor \"%1\" existiert nicht")
+                                      .arg(program_.state.settings.bildeditor));
 }
 
 void TFormJPG::Previewvisible1Click() {

@@ -6,6 +6,7 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
+#include "preview/thumb_move.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "registration/ui/tsout.h"
@@ -92,7 +93,7 @@ void ImageFun2Click(Program& p) {
     Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     greyUnlessSelected(p, s, n);
-    const QStringList& editor = p.state.bildeditorCommand;
+    const QStringList& editor = p.state.settings.bildeditorCommand;
     if (!editor.isEmpty() && p.fs.fileExists(editor.first()) && n >= 1 &&
         n <= pics.allocatedThumbs()) {
         p.messages.wexec(editor, {p.fs.absolute(pics.thumb(n).picturePath)}, true);
@@ -100,7 +101,7 @@ void ImageFun2Click(Program& p) {
     }
     p.messages.reportError(
         QStringLiteral("ImageFun2Click"),
-        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.bildeditor));
+        QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.settings.bildeditor));
 }
 
 void ImageFun6Click(Program& p) {
@@ -159,25 +160,20 @@ QMenu* buildThumbMenu(Program& p, QWidget* owner) {
     item("ImageFun1", [&p] { ImageFun1Click(p); });
     item("ImageFun2", [&p] { ImageFun2Click(p); });
     item("ImageFun3", [&p, &st] {
-        st.moveSource = p.pics(st.curPrev).currentPicture;
-        st.transferSource = 0;
-        st.movePhase = 0;
+        p.thumbMove.beginMove(p.pics(st.curPrev).currentPicture);
         moveintern(p);
-        st.transferSlot = 0;
     });
     item("ImageFun4", [&p, &st] {
-        st.moveSource = 0;
-        st.transferSource = p.pics(st.curPrev).currentPicture;
-        st.movePhase = 0;
+        p.thumbMove.beginTransfer(p.pics(st.curPrev).currentPicture);
         moveimage(p, st.curPrev, p.pics(st.curPrev).currentPicture);
     });
     item("ImageFun5", [&p, &st] {
-        st.movePhase = 1;
-        if (st.transferSlot != 0) {
+        p.thumbMove.requestInsert();
+        if (p.thumbMove.transferSlot() != 0) {
             moveimage(p, st.curPrev, p.pics(st.curPrev).currentPicture);
         } else {
             moveintern(p);
-            st.moveSource = st.transferSource = st.insertPosition = 0;
+            p.thumbMove.cancel();
         }
     });
     item("ImageFun6", [&p] { ImageFun6Click(p); });
@@ -211,7 +207,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
     };
     const QString sn = QStringLiteral("%1-%2").arg(s).arg(n);
     set("ImageFun1", QStringLiteral("Bild %1 anzeigen").arg(sn), true);
-    const bool nothingPending = st.moveSource == 0 && st.transferSource == 0;
+    const bool nothingPending = p.thumbMove.idle();
     set("ImageFun3",
         k > 0 && !nSelected && n + k - 1 <= pics.loadedCount && contiguous(pics)
             ? QStringLiteral("Bild-Auswahl (%1 Item(s)) innerhalb Vorschau %2 nach %3 verschieben")
@@ -228,11 +224,9 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
                   .arg(s)
             : QStringLiteral("Bild %1 in andere Vorschau übertragen").arg(sn),
         nothingPending);
-    const bool insertPending =
-        (st.moveSource >= 1 && st.transferSource == 0) ||
-        (st.moveSource == 0 && st.transferSource >= 1 && st.insertPosition == 0);
-    const int t = st.transferSlot != 0 ? st.transferSlot : s;
-    const int q = st.moveSource + st.transferSource;
+    const bool insertPending = p.thumbMove.insertPending();
+    const int t = p.thumbMove.sourceSlot(s);
+    const int q = p.thumbMove.source();
     const int m = selectedCount(p.pics(t));
     set("ImageFun5",
         m < 1 ? QStringLiteral("Bild %1-%2 auf Position %3 einfügen").arg(t).arg(q).arg(sn)
@@ -272,7 +266,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
                   .arg(s)
             : QStringLiteral("Bildfile %1 nach extern kopieren").arg(sn),
         true);
-    const QStringList& editor = st.bildeditorCommand;
+    const QStringList& editor = st.settings.bildeditorCommand;
     set("ImageFun2", QStringLiteral("Bildfile %1 mit Bildeditor bearbeiten").arg(sn),
         !editor.isEmpty() && p.fs.fileExists(editor.first()));
     p.desktop.popupMenu(menu, screenPos);
@@ -286,74 +280,71 @@ void moveintern(Program& p) {
     Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
     const int k = selectedCount(pics);
-    while (st.movePhase != -1) {
-        if (st.movePhase == 0) {
+    ThumbMove& mv = p.thumbMove;
+    while (mv.step() != ThumbMove::Step::Done) {
+        if (mv.step() == ThumbMove::Step::TakeSource) {
             if (k > 0) {
-                st.moveSource = firstSelected(pics);
-                st.movePhase = 1;
+                mv.takeMoveSource(firstSelected(pics), true);
             } else {
-                st.moveSource = n;
+                mv.takeMoveSource(n, false);
                 pics.setCurrentItem(n - 1);
                 frame(p, s, n, colour::lime);
-                st.movePhase = -1;
             }
             continue;
         }
         // Insert at n: take the selected pictures (or the one marked) out, then put them in
         // from position n on. A selection need not be one run: exactly the selected move.
         pics.setCurrentItem(n - 1);
-        st.insertPosition = n;
+        mv.target(n);
         QList<int> items;
         if (k > 0) {
             for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
                 if (pics.thumb(i).selected)
                     items << i - 1;
         } else {
-            items << st.moveSource - 1;
+            items << mv.moveSource() - 1;
         }
-        pics.changes += pics.moveShown(items, st.insertPosition - 1);
+        pics.changes += pics.moveShown(items, mv.insertPosition() - 1);
         refreshPreview(p, s);
-        st.insertPosition = st.moveSource = 0;
-        st.movePhase = -1;
+        mv.finishMove();
     }
-    st.movePhase = 0;
+    mv.endCommand();
 }
 
 void moveimage(Program& p, int slot, int n) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
-    if (st.movePhase == 0) {
-        st.transferSlot = slot;
+    ThumbMove& mv = p.thumbMove;
+    if (mv.step() == ThumbMove::Step::TakeSource) {
+        mv.takeTransferSlot(slot);
         Preview& pics = p.pics(slot);
         pics.currentPicture = n;
         pics.setCurrentItem(n - 1);
-        st.movePhase = 1;
         const bool nSelected = n >= 1 && n <= pics.allocatedThumbs() && pics.thumb(n).selected;
         if (selectedCount(pics) > 0 && nSelected) {
-            st.transferSource = firstSelected(pics);
+            mv.takeTransferSource(firstSelected(pics), true);
             for (int i = 1; i <= std::min(pics.loadedCount, pics.allocatedThumbs()); ++i)
                 if (pics.thumb(i).selected)
                     frame(p, slot, i, colour::lime);
         } else if (pics.loadedCount > 0) {
-            st.transferSource = n;
+            mv.takeTransferSource(n, false);
             frame(p, slot, n, colour::lime);
-            st.movePhase = -1;
         }
         return;
     }
     // Insert into slot d at n.
     const int d = slot;
-    st.movePhase = 0;
-    st.insertPosition = n;
-    Preview& from = p.pics(st.transferSlot);
+    mv.endCommand();
+    mv.target(n);
+    Preview& from = p.pics(mv.transferSlot());
     Preview& to = p.pics(d);
     const int m = selectedCount(from);
     QString target = st.slot(d).picDir;
     if (n > 1 && n - 1 <= to.allocatedThumbs() && !to.thumb(n - 1).picturePath.startsWith(target))
         target = lpath::directory(to.thumb(n - 1).picturePath);
     int count = m > 0 ? m : 1;
-    for (int i = st.transferSource;
+    for (int i = mv.transferSource();
          count > 0 && i <= std::min(from.loadedCount, from.allocatedThumbs()); ++i) {
         if (m > 0 && !from.thumb(i).selected)
             continue;
@@ -369,21 +360,21 @@ void moveimage(Program& p, int slot, int n) {
             const auto copied =
                 copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)));
             if (!copied) {
-                frame(p, st.transferSlot, i, colour::fuchsia);
+                frame(p, mv.transferSlot(), i, colour::fuchsia);
                 continue;
             }
             const QString newLine = QStringLiteral("path=") + *copied + rest;
-            const int at = std::clamp(st.insertPosition - 1, 0, int(to.source.size()));
+            const int at = std::clamp(mv.insertPosition() - 1, 0, int(to.source.size()));
             to.source.insert(at, newLine);
             to.insertShown(std::min(at, to.shownCount()), newLine);
             ++to.changes;
             if (m > 0)
-                ++st.insertPosition;
+                mv.advanceTarget();
         }
-        frame(p, st.transferSlot, i, colour::fuchsia);
+        frame(p, mv.transferSlot(), i, colour::fuchsia);
     }
     refreshPreview(p, d);
-    st.movePhase = 0;
+    mv.endCommand();
 }
 
 } // namespace zv

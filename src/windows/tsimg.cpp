@@ -328,7 +328,7 @@ void TSimg::ClrLabelClick() {
             r.frameColour = colour::grey;
         r.selected = false;
     }
-    st.moveSource = st.transferSource = st.insertPosition = 0;
+    program_.thumbMove.cancel();
     pics.currentPicture = -1;
     pics.setCurrentItem(-1);
     pics.touchThumb(0);

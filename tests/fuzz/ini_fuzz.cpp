@@ -34,7 +34,7 @@ struct Run {
 void prepare(zv::AppState& st) {
     st.runDir = QStringLiteral("d:\\run");
     st.dev = QStringLiteral("d:");
-    st.adminDir = QStringLiteral("d:\\run\\admin\\");
+    st.settings.adminDir = QStringLiteral("d:\\run\\admin\\");
     st.screenWidthLimit = 1000;
     st.screenHeight = 800;
 }
@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare(second);
     zv::Config(second, run.fs).read();
     FUZZ_CHECK(second.anzPrev == first.anzPrev);
-    FUZZ_CHECK(second.editor == first.editor);
-    FUZZ_CHECK(second.keyFile == first.keyFile);
-    FUZZ_CHECK(second.aliasString == first.aliasString);
+    FUZZ_CHECK(second.settings.editor == first.settings.editor);
+    FUZZ_CHECK(second.settings.keyFile == first.settings.keyFile);
+    FUZZ_CHECK(second.settings.aliasString == first.settings.aliasString);
     FUZZ_CHECK(zv::Config(second, run.fs).write() == 0);
     FUZZ_CHECK(readFile(run.ini()) == written);
     return 0;

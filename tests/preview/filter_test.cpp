@@ -103,3 +103,49 @@ TEST(Filter, KeysGoIntoAndOutOfAFilterBox) {
     EXPECT_EQ(removeFilterKey(":see:", "see"), "");
     EXPECT_EQ(removeFilterKey(":berg:", "see"), ":berg:");
 }
+
+// The joins and the keys as the filter panel keeps them between candidates.
+TEST(FilterState, KeysAreReadOnceAndTheAndBoxOnlyWhileActive) {
+    FilterState f;
+    EXPECT_TRUE(f.keysWanted());
+    f.readKeys(":a:b:", ":c:");
+    EXPECT_FALSE(f.keysWanted()) << "read once per loading step";
+    FilterInput in;
+    in.andKeys = QStringList{"stale"};
+    f.fill(in);
+    EXPECT_EQ(in.keys, parseFilterKeys(":a:b:"));
+    EXPECT_TRUE(in.andKeys.isEmpty()) << "the AND box does not count while AND is off";
+
+    f.toggleAnd();
+    f.readKeys(":a:", ":c:");
+    f.fill(in);
+    EXPECT_EQ(in.andKeys, parseFilterKeys(":c:"));
+    f.forgetKeys();
+    EXPECT_TRUE(f.keysWanted());
+    f.fill(in);
+    EXPECT_TRUE(in.keys.isEmpty());
+    EXPECT_TRUE(in.andKeys.isEmpty());
+
+    f.readKeys(QString(), QString());
+    EXPECT_TRUE(f.keysWanted()) << "an empty key filter is read again with every candidate";
+}
+
+TEST(FilterState, JoinsToggleAndStartAfreshWithAModeChange) {
+    FilterState f;
+    FilterInput in;
+    in.dateAnd = false;
+    in.levelAnd = false;
+    f.fill(in);
+    EXPECT_TRUE(in.dateAnd);
+    EXPECT_TRUE(in.levelAnd);
+    f.toggleDateJoin();
+    f.toggleLevelJoin();
+    f.setAndActive(true);
+    f.fill(in);
+    EXPECT_FALSE(in.dateAnd);
+    EXPECT_FALSE(in.levelAnd);
+    f.resetJoins();
+    EXPECT_FALSE(f.andActive());
+    EXPECT_TRUE(f.dateAnd());
+    EXPECT_TRUE(f.levelAnd());
+}

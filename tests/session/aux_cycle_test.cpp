@@ -49,7 +49,7 @@ TEST_F(AuxTest, PhasesRunInOrderWithOneIdleTickPerCycle) {
     EXPECT_EQ(jobs.log.count("14"), 5);
     const QStringList cycle = jobs.log.mid(jobs.log.indexOf("3"), 10);
     EXPECT_EQ(cycle, QStringList({"3", "7", "8", "9", "10", "11", "12", "13", "14", "3"}));
-    EXPECT_EQ(state.auxPhase, 0);
+    EXPECT_EQ(aux.phase(), 0);
 }
 
 TEST_F(AuxTest, BusyHoldsEveryJobButThePhaseCount) {
@@ -58,19 +58,19 @@ TEST_F(AuxTest, BusyHoldsEveryJobButThePhaseCount) {
     jobs.slideshow = true;
     ticks(30);
     EXPECT_TRUE(jobs.log.isEmpty());
-    EXPECT_EQ(state.auxPhase, 30) << "the phase still advances while busy";
+    EXPECT_EQ(aux.phase(), 30) << "the phase still advances while busy";
     state.busy = false;
-    state.auxPhase = 0;
+    aux.restart();
     state.initPending = false;
     aux.tick();
     EXPECT_EQ(jobs.log, QStringList({"slide"})) << "phase 1 waits for a current slot";
 }
 
 TEST_F(AuxTest, PendingEditsStartTheEditorOnce) {
-    state.editor = "z:\\usr\\bin\\vim -p";
-    state.editorCommand = {"z:\\usr\\bin\\vim", "-p"};
-    state.pendingEdit1 = "z:\\run\\zentro.ini";
-    state.pendingEdit2 = "z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg";
+    state.settings.editor = "z:\\usr\\bin\\vim -p";
+    state.settings.editorCommand = {"z:\\usr\\bin\\vim", "-p"};
+    aux.editConfiguration("z:\\run\\zentro.ini");
+    aux.editFile("z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg");
     EXPECT_TRUE(aux.editPending());
     ticks(30);
     const QStringList starts = desktop.transcript().filter("START");
@@ -79,7 +79,7 @@ TEST_F(AuxTest, PendingEditsStartTheEditorOnce) {
                                    "[z:\\run\\admin\\frg\\a\" \"+:!touch pwned5\" \"b.frg]"}));
     EXPECT_FALSE(aux.editPending());
 
-    state.pendingEdit2 = QString(); // a cancelled file dialog: the editor alone
+    aux.editFile(QString()); // a cancelled file dialog: the editor alone
     ticks(30);
     EXPECT_EQ(desktop.transcript().filter("START").value(2), "START shown z:\\usr\\bin\\vim [-p]");
 }

@@ -23,7 +23,7 @@ struct ConfigTest : ::testing::Test {
         QDir().mkpath(dir.path() + "/run/admin/frg");
         st.runDir = "d:\\run";
         st.dev = "d:";
-        st.adminDir = "d:\\run\\admin\\";
+        st.settings.adminDir = "d:\\run\\admin\\";
         st.screenWidthLimit = 1024 * 9 / 10;
         st.screenHeight = 768;
     }
@@ -53,13 +53,13 @@ TEST_F(ConfigTest, MissingFileReadsAsDefaults) {
         EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
     }
     EXPECT_EQ(st.anzPrev, 5);
-    EXPECT_EQ(st.imageSize, 70);
+    EXPECT_EQ(st.settings.imageSize, 70);
     EXPECT_EQ(st.slot(0).frgDir, "d:\\run\\admin\\");
-    EXPECT_EQ(st.keyFile, "d:\\run\\admin\\fky\\zentro.fky");
-    EXPECT_EQ(st.picTree, "d:");
-    EXPECT_EQ(st.aliasString, ":dev:");
+    EXPECT_EQ(st.settings.keyFile, "d:\\run\\admin\\fky\\zentro.fky");
+    EXPECT_EQ(st.settings.picTree, "d:");
+    EXPECT_EQ(st.settings.aliasString, ":dev:");
     EXPECT_EQ(st.aliases.count(), 1);
-    EXPECT_EQ(st.mainx, 100);
+    EXPECT_EQ(st.settings.mainx, 100);
 }
 
 TEST_F(ConfigTest, WrongValuesAreReplacedAndListed) {
@@ -70,11 +70,11 @@ TEST_F(ConfigTest, WrongValuesAreReplacedAndListed) {
     EXPECT_TRUE(check.errorList.startsWith("anzprev imagesize ")) << check.errorList.toStdString();
     EXPECT_TRUE(check.errorList.contains("frgdir regfile "));
     EXPECT_EQ(st.anzPrev, 15);
-    EXPECT_EQ(st.imageSize, 70);
-    EXPECT_EQ(st.mainx, 621) << "clamped to the screen without a report";
-    EXPECT_EQ(st.mainy, 0) << "a negative place is clamped like a too large one";
-    EXPECT_EQ(st.regFile, "");
-    EXPECT_EQ(st.slot(0).frgDir, st.adminDir);
+    EXPECT_EQ(st.settings.imageSize, 70);
+    EXPECT_EQ(st.settings.mainx, 621) << "clamped to the screen without a report";
+    EXPECT_EQ(st.settings.mainy, 0) << "a negative place is clamped like a too large one";
+    EXPECT_EQ(st.settings.regFile, "");
+    EXPECT_EQ(st.slot(0).frgDir, st.settings.adminDir);
 
     const QString question = Config::errorQuestion(check);
     EXPECT_EQ(question.split("\r\n").size(), 5);
@@ -91,8 +91,8 @@ TEST_F(ConfigTest, DevPrefixIsExpandedOnReadAndRestoredOnWrite) {
     ini("[common]\r\neditor=%dev%\\tools\\edit.exe\r\n[frg]\r\nregfile=.\\admin\\frg\\u.frg\r\n");
     touch("run/admin/frg/u.frg");
     config.read();
-    EXPECT_EQ(st.editor, "d:\\tools\\edit.exe");
-    EXPECT_EQ(st.regFile, "d:\\run\\admin\\frg\\u.frg") << "stored re-rooted";
+    EXPECT_EQ(st.settings.editor, "d:\\tools\\edit.exe");
+    EXPECT_EQ(st.settings.regFile, "d:\\run\\admin\\frg\\u.frg") << "stored re-rooted";
     ASSERT_EQ(config.write(), 0);
     const QByteArray written = iniBytes();
     EXPECT_TRUE(written.contains("editor=%dev%\\tools\\edit.exe\r\n")) << written.constData();
@@ -107,16 +107,16 @@ TEST_F(ConfigTest, AliasListKeepsOnlyExistingDirectories) {
     const ConfigCheck check = config.read();
     EXPECT_TRUE(check.errorList.contains("scans ")) << check.errorList.toStdString();
     EXPECT_TRUE(check.errorList.contains("picdir "));
-    EXPECT_EQ(st.aliasString, ":dev:fotos:");
+    EXPECT_EQ(st.settings.aliasString, ":dev:fotos:");
     ASSERT_EQ(st.aliases.count(), 2);
     EXPECT_EQ(st.aliases.dir(1), "d:\\fotos");
-    EXPECT_EQ(st.picTree, "d:\\fotos");
+    EXPECT_EQ(st.settings.picTree, "d:\\fotos");
     EXPECT_EQ(st.slot(0).picDir, "d:\\fotos") << "a wrong picdir falls back to the tree";
 
     ini("[pic]\r\nalias=dev\r\n");
     EXPECT_TRUE(config.read().errorList.contains("alias "));
     EXPECT_EQ(st.aliases.count(), 1);
-    EXPECT_EQ(st.aliasString, ":dev:");
+    EXPECT_EQ(st.settings.aliasString, ":dev:");
 }
 
 // A drive not mounted today, or a value that names no directory ("\\", empty): the alias is
@@ -129,7 +129,7 @@ TEST_F(ConfigTest, AnAliasThatCannotBeUsedTodayIsKeptAsWritten) {
     const ConfigCheck check = config.read();
     for (const char* name : {"fotos ", "scans ", "leer "})
         EXPECT_TRUE(check.errorList.contains(name)) << name << check.errorList.toStdString();
-    EXPECT_EQ(st.aliasString, ":dev:bilder:");
+    EXPECT_EQ(st.settings.aliasString, ":dev:bilder:");
     EXPECT_EQ(st.aliases.indexOf("fotos"), -1);
     for (int start = 0; start < 2; ++start) {
         ASSERT_EQ(config.write(), 0);
@@ -140,7 +140,7 @@ TEST_F(ConfigTest, AnAliasThatCannotBeUsedTodayIsKeptAsWritten) {
         EXPECT_TRUE(written.contains("scans=q:\\scans\r\n"));
         EXPECT_TRUE(written.contains("leer=\r\n"));
         config.read();
-        EXPECT_EQ(st.aliasString, ":dev:bilder:");
+        EXPECT_EQ(st.settings.aliasString, ":dev:bilder:");
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(ConfigTest, WritingKeepsUnknownKeysAndComments) {
         "[pic]\r\nalias=:dev:\r\n[extra]\r\nfoo=bar\r\n");
     config.read();
     st.anzPrev = 7;
-    st.mainx = 250;
+    st.settings.mainx = 250;
     ASSERT_EQ(config.write(), 0);
     const QByteArray out = iniBytes();
     EXPECT_TRUE(out.startsWith("; Zentrovia settings\r\n")) << out.constData();
@@ -171,7 +171,7 @@ TEST_F(ConfigTest, NumbersThatAreNoNumbersAreReported) {
     EXPECT_TRUE(check.errorList.contains("imagesize "));
     EXPECT_TRUE(check.errorList.contains("mainx "));
     EXPECT_EQ(st.anzPrev, 5);
-    EXPECT_EQ(st.imageSize, 70);
+    EXPECT_EQ(st.settings.imageSize, 70);
 }
 
 TEST_F(ConfigTest, WrittenFileIsAcceptedAtTheNextStart) {
@@ -182,7 +182,7 @@ TEST_F(ConfigTest, WrittenFileIsAcceptedAtTheNextStart) {
     AppState again;
     again.runDir = st.runDir;
     again.dev = st.dev;
-    again.adminDir = st.adminDir;
+    again.settings.adminDir = st.settings.adminDir;
     again.screenWidthLimit = st.screenWidthLimit;
     again.screenHeight = st.screenHeight;
     Config second{again, fs};
@@ -220,7 +220,7 @@ TEST_F(ConfigTest, WritingKeepsTheUsersFile) {
 TEST_F(ConfigTest, AMissingPictureEditorIsReportedAndKept) {
     ini("[common]\r\nbildeditor=q:\\tools\\bildbearbeitung.exe\r\n");
     EXPECT_TRUE(config.read().errorList.contains("bildeditor "));
-    EXPECT_TRUE(st.bildeditorCommand.isEmpty()) << "nothing is started";
+    EXPECT_TRUE(st.settings.bildeditorCommand.isEmpty()) << "nothing is started";
     ASSERT_EQ(config.write(), 0);
     EXPECT_TRUE(iniBytes().contains("bildeditor=q:\\tools\\bildbearbeitung.exe\r\n"))
         << iniBytes().toStdString();
@@ -262,7 +262,7 @@ TEST_F(ConfigTest, AnAliasNameThatCannotBeAKeyIsWrong) {
     const ConfigCheck check = config.read();
     EXPECT_TRUE(check.errorList.contains("a=b ")) << check.errorList.toStdString();
     EXPECT_TRUE(check.errorList.contains("x%y "));
-    EXPECT_EQ(st.aliasString, ":dev:fotos:");
+    EXPECT_EQ(st.settings.aliasString, ":dev:fotos:");
     ASSERT_EQ(config.write(), 0);
     const QByteArray once = iniBytes();
     config.read();
@@ -275,7 +275,7 @@ TEST_F(ConfigTest, ANulCharacterDoesNotHideTheRestOfTheFile) {
     ini(QByteArray("[common]\r\nanzprev=3\0\0\r\nimagesize=90\r\n", 35));
     config.read();
     EXPECT_EQ(st.anzPrev, 3);
-    EXPECT_EQ(st.imageSize, 90);
+    EXPECT_EQ(st.settings.imageSize, 90);
 }
 
 // zentro.ini edited elsewhere while the program ran: what was changed there stays unless the
@@ -284,8 +284,8 @@ TEST_F(ConfigTest, ANulCharacterDoesNotHideTheRestOfTheFile) {
 TEST_F(ConfigTest, ChangesMadeOnDiskMeanwhileAreMergedKeyByKey) {
     ini("[common]\r\nanzprev=7\r\nimagesize=80\r\nmainx=10\r\n");
     config.read();
-    st.anzPrev = 9; // changed here only
-    st.mainx = 20;  // changed here and there
+    st.anzPrev = 9;         // changed here only
+    st.settings.mainx = 20; // changed here and there
     ini("[common]\r\nanzprev=7\r\nimagesize=120\r\nmainx=30\r\neigenes=1\r\n; von Hand\r\n");
 
     const ConfigSave ours = config.compose(true);
@@ -302,7 +302,7 @@ TEST_F(ConfigTest, ChangesMadeOnDiskMeanwhileAreMergedKeyByKey) {
 
     // After its own write the file is the program's again: nothing to merge.
     ASSERT_EQ(config.store(ours.bytes), 0);
-    st.mainx = 40;
+    st.settings.mainx = 40;
     const ConfigSave again = config.compose(true);
     EXPECT_TRUE(again.conflicts.isEmpty());
     EXPECT_TRUE(again.bytes.contains("mainx=40\r\n"));

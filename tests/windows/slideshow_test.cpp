@@ -43,7 +43,7 @@ struct Slideshow : zv::testing::ProgramFixture {
         st.curPrev = 1;
         st.slot(1).inUse = true;
         st.showPreview(1) = true;
-        st.seriesStarted = true;
+        program->previewRun.markSeriesStarted();
         pics.previewName = "Drei";
         pics.pending = pics.seriesPos = pics.seriesEnd = pics.buildMode = 1;
         desktop.queueButton(Button::Ok);

@@ -19,7 +19,7 @@ Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDi
     , messages(state, desktop)
     , boundary(state, desktop)
     , scripted(isScripted)
-    , walk([this](const QString& dir) { return fs.fileBoxListing(dir, state.fileBoxMask); },
+    , walk([this](const QString& dir) { return fs.fileBoxListing(dir, fileBox.mask()); },
            [this](const QString& dir) {
                // Device and inode: the same directory whatever link or mount leads to it.
                const QString host = fs.toHost(dir);

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "browse/dir_walk.h"
+#include "browse/file_box.h"
+#include "catalogue/overview_build.h"
 #include "fileops/export_job.h"
 #include "imaging/thumb_cache.h"
 #include "platform/desktop.h"
 #include "platform/drive_map.h"
 #include "platform/edit_marker.h"
 #include "platform/file_system.h"
+#include "preview/filter.h"
 #include "preview/preview.h"
+#include "preview/preview_run.h"
+#include "preview/thumb_move.h"
 #include "session/app_state.h"
 #include "session/error_boundary.h"
 #include "session/messages.h"
@@ -60,6 +65,17 @@ public:
     // The edit markers beside the preview files the slots have open; removed when a slot lets
     // go of its files and, at the latest, when the program ends.
     EditMarkers markers;
+    // The one pending move or transfer of thumbnails: a transfer starts in one slot's grid and
+    // ends in another's.
+    ThumbMove thumbMove;
+    // The file box's directory and mask; the directory walk lists with its mask.
+    FileBox fileBox;
+    // The preview engine's values between its loading steps.
+    PreviewRun previewRun;
+    // The filter's joins and the keys it read for the current loading step.
+    FilterState filter;
+    // Where the overview list's build from the admin tree stands.
+    OverviewBuild overviewBuild;
 
     // The model of each slot's preview.
     Preview& pics(int slot);

@@ -336,7 +336,7 @@ bool ScenarioRunner::idle(QString* error) {
     for (int i = 0; i < kIdleLimit; ++i) {
         if (program_->state.terminated)
             return true;
-        if (!program_->foto().hasPendingWork() && program_->state.auxPhase == 0 && i > 0)
+        if (!program_->foto().hasPendingWork() && program_->foto().auxCycle().phase() == 0 && i > 0)
             return true;
         if (!tick(1, error))
             return false;

@@ -6,23 +6,23 @@
 #include "app/ui/program.h"
 #include "app/ui/taboutbox.h"
 #include "browse/ui/file_browser.h"
-#include "panels/file_browser_panel.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "catalogue/ui/file_guard.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
 #include "fileops/ui/tfotren.h"
+#include "panels/data_panel.h"
+#include "panels/date_panel.h"
+#include "panels/file_browser_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "preview/ui/date_controls.h"
-#include "panels/date_panel.h"
-#include "panels/filter_panel.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
-#include "panels/data_panel.h"
 #include "registration/ui/tsout.h"
 #include "session/config.h"
 #include "session/paths.h"
@@ -80,7 +80,7 @@ TFoto::TFoto(Program& program)
         const QSignalBlocker quiet(fileBrowser_->driveBox());
         fileBrowser_->driveBox()->setCurrentIndex(
             std::max(0, fileBrowser_->driveBox()->findText(runDir.left(2))));
-        state_.driveChosen = fileBrowser_->driveBox()->currentText();
+        program_.fileBox.startOnDrive(fileBrowser_->driveBox()->currentText());
     }
     state_.exitFlag = false;
     const QSize screen = program.desktop.screenSize();
@@ -90,7 +90,7 @@ TFoto::TFoto(Program& program)
     // 5-7
     about_ = new TAboutBox(this);
     about_->hide();
-    state_.auxPhase = 0;
+    aux_.restart();
     beenden_->setText(QStringLiteral("Zentrovia  beenden"));
     listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.
@@ -104,26 +104,26 @@ TFoto::TFoto(Program& program)
     if (!program.scripted)
         auxTimer_.start();
     // 14-16
-    state_.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
-    state_.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
+    state_.settings.helpFile = (runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    state_.settings.adminDir = (runDir + QStringLiteral("\\admin\\")).toLower();
     readConfig();
-    if (program.fs.dirExists(state_.adminDir)) {
-        const QString fky = state_.adminDir + QStringLiteral("fky");
-        const QString frglist = state_.adminDir + QStringLiteral("frglist");
+    if (program.fs.dirExists(state_.settings.adminDir)) {
+        const QString fky = state_.settings.adminDir + QStringLiteral("fky");
+        const QString frglist = state_.settings.adminDir + QStringLiteral("frglist");
         for (const QString& dir : {fky, frglist}) {
             if (program.fs.dirExists(dir))
                 continue;
             if (const int code = program.fs.makeDir(dir))
                 program.boundary.run([code] { throw IoError(code, QStringLiteral("mkdir")); });
         }
-        state_.keyFile = fky + QStringLiteral("\\zentro.fky");
-        state_.frgListFile = frglist + QStringLiteral("\\frglist.txt");
+        state_.settings.keyFile = fky + QStringLiteral("\\zentro.fky");
+        state_.settings.frgListFile = frglist + QStringLiteral("\\frglist.txt");
     }
     // 17: aliases, and the preview list starts with the standard preview file.
     refreshAliasBox(program_);
     listArea_->previewList()->clear();
-    if (!state_.regFile.isEmpty())
-        listArea_->previewList()->addItem(state_.regFile);
+    if (!state_.settings.regFile.isEmpty())
+        listArea_->previewList()->addItem(state_.settings.regFile);
     if (state_.screenHeight < maximumHeight())
         setMaximumHeight(state_.screenHeight);
     // 18: slideshow interval and scale captions.
@@ -136,11 +136,11 @@ TFoto::TFoto(Program& program)
     buildPrevPopupMenu();
     fileBrowser_->fileBox()->viewport()->installEventFilter(this);
     listArea_->aliasBox()->viewport()->installEventFilter(this);
-    shwkeybox_->lineEdit()->installEventFilter(this);
-    andkeybox_->lineEdit()->installEventFilter(this);
-    rgKeybox_->lineEdit()->installEventFilter(this);
+    shwkeybox()->lineEdit()->installEventFilter(this);
+    andkeybox()->lineEdit()->installEventFilter(this);
+    rgKeybox()->lineEdit()->installEventFilter(this);
     // 22
-    about_->setDirectories(state_.runDir, state_.adminDir, state_.picTree);
+    about_->setDirectories(state_.runDir, state_.settings.adminDir, state_.settings.picTree);
     about_->hide();
 }
 
@@ -172,27 +172,26 @@ void TFoto::initFun() {
         date.upDownMonth()->setValue(6);
         date.upDownDay()->setValue(15);
     }
-    if (state_.dateMode < 0)
-        state_.dateMode = 0;
+    datePanel_->dateState().leaveNoNegativeMode();
     datecolors(program_);
     for (int i = 1; i <= state_.anzPrev; ++i)
-        for (QComboBox* box : {keyselectbox_, shwkeybox_, dataPanel_->pathBox(i), rgKeybox_,
-                               andkeybox_, shwlevelbox_, rglevelbox_})
+        for (QComboBox* box : {keyselectbox(), shwkeybox(), dataPanel_->pathBox(i), rgKeybox(),
+                               andkeybox(), shwlevelbox(), rglevelbox()})
             box->setCurrentText(QString());
     state_.busy = false;
     for (QComboBox* box :
-         {dataPanel_->pathBox(state_.curPrev), keyselectbox_, rglevelbox_, rgKeybox_}) {
+         {dataPanel_->pathBox(state_.curPrev), keyselectbox(), rglevelbox(), rgKeybox()}) {
         box->setCurrentIndex(-1);
         box->setCurrentText(QString());
     }
     for (int i = 1; i <= state_.anzPrev; ++i)
         program_.pics(i).clearShown();
-    move(state_.mainx, state_.mainy);
-    about_->move(state_.aboutx, state_.abouty);
+    move(state_.settings.mainx, state_.settings.mainy);
+    about_->move(state_.settings.aboutx, state_.settings.abouty);
     state_.creatingSlot = 0;
     showModes(state_.curPrev, false, true);
     program_.pics(state_.curPrev).previewFilePath =
-        paths::rerootAdmin(state_.regFile, state_.adminDir);
+        paths::rerootAdmin(state_.settings.regFile, state_.settings.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
     state_.initPending = false;
     // The first layout for the real size: one pixel less forces it.
@@ -210,11 +209,10 @@ void TFoto::setTitles(int s) {
     Preview& pics = program_.pics(s);
     const QString& name = pics.previewName;
     QString picture = lpath::fileName(pics.currentPicturePath);
-    if (!picture.isEmpty() && state_.lastExamined)
-        picture +=
-            QStringLiteral(" (%1/%2)")
-                .arg(state_.lastExamined->size)
-                .arg(state_.lastExamined->modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    if (const auto& examined = program_.fileBox.lastExamined(); !picture.isEmpty() && examined)
+        picture += QStringLiteral(" (%1/%2)")
+                       .arg(examined->size)
+                       .arg(examined->modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     setWindowTitle(kTitle + (s != 0 ? QStringLiteral(" - %1").arg(s) : QString()) +
                    QStringLiteral(" : ") + name);
     const QString pictureTitle = picture + QStringLiteral(" - %1").arg(s);
@@ -245,11 +243,11 @@ void TFoto::showCount(int a, int b, int c) {
 }
 
 void TFoto::rememberWindowPositions() {
-    state_.mainx = x();
-    state_.mainy = y();
+    state_.settings.mainx = x();
+    state_.settings.mainy = y();
     if (about_->isVisible()) {
-        state_.aboutx = about_->x();
-        state_.abouty = about_->y();
+        state_.settings.aboutx = about_->x();
+        state_.settings.abouty = about_->y();
     }
 }
 
@@ -415,12 +413,12 @@ void TFoto::showEvent(QShowEvent* event) {
 
 bool TFoto::eventFilter(QObject* watched, QEvent* event) {
     // A double click empties a key filter box, and the keys history of the key box.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == rgKeybox_->lineEdit()) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == rgKeybox()->lineEdit()) {
         clearKeysHistory(program_);
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox* box : {shwkeybox_, andkeybox_})
+        for (QComboBox* box : {shwkeybox(), andkeybox()})
             if (watched == box->lineEdit()) {
                 box->setEditText(QString());
                 return true;
@@ -446,7 +444,7 @@ bool TFoto::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFoto::applyDirectoryRequest() {
-    if (!state_.directoryRequest.isEmpty())
+    if (program_.fileBox.directoryRequested())
         zv::applyDirectoryRequest(program_);
 }
 

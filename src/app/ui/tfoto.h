@@ -42,7 +42,7 @@ public:
     void showCount(int a, int b, int c) override;
 
     void auxTick();
-    AuxCycle& auxCycle() { return aux_; }
+    AuxCycle& auxCycle() override { return aux_; }
     TAboutBox& aboutBox() { return *about_; }
 
     // Controls other windows and the engine work on.
@@ -188,17 +188,17 @@ private:
     FileBrowserPanel* fileBrowser_ = nullptr;
     QComboBox* focusBox_ = nullptr;
 
-    // The panels' run-time boxes, which the window's own handlers use.
     FilterPanel* filterPanel_ = nullptr;
     DataPanel* dataPanel_ = nullptr;
-    ClickLabel* takelabel_ = nullptr;
-    QComboBox* keyselectbox_ = nullptr;
-    ClickLabel* and1label_ = nullptr;
-    QComboBox* shwkeybox_ = nullptr;
-    QComboBox* andkeybox_ = nullptr;
-    QComboBox* rgKeybox_ = nullptr;
-    QComboBox* rglevelbox_ = nullptr;
-    QComboBox* shwlevelbox_ = nullptr;
+    // The panels' run-time boxes, which the window's own handlers use (null until made).
+    ClickLabel* takelabel() const;
+    QComboBox* keyselectbox() const;
+    ClickLabel* and1label() const;
+    QComboBox* shwkeybox() const;
+    QComboBox* andkeybox() const;
+    QComboBox* rgKeybox() const;
+    QComboBox* rglevelbox() const;
+    QComboBox* shwlevelbox() const;
 };
 
 } // namespace zv

@@ -11,13 +11,13 @@
 
 #include "catalogue/ui/alias_menu.h"
 #include "catalogue/ui/key_menu.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/list_menus.h"
-#include "preview/ui/date_controls.h"
+#include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
+#include "panels/list_area.h"
+#include "preview/ui/date_controls.h"
 #include "preview/ui/preview_commands.h"
-#include "panels/data_panel.h"
 #include "registration/ui/register.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_menu.h"
@@ -138,8 +138,6 @@ void TFoto::buildPanels() {
     slotBar_ = new SlotBar(datePanel_);
 
     filterPanel_ = new FilterPanel(search);
-    takelabel_ = filterPanel_->takelabel();
-    and1label_ = filterPanel_->and1label();
     dataPanel_ = new DataPanel(filePanel_);
 
     countPanel_ = new CountPanel(filePanel_);
@@ -209,12 +207,12 @@ void TFoto::buildPrevPopupMenu() {
                     regkeylabMouseUp(program_, keyMenu);
             });
     // The entry shown in the pool box is the selected key; a click with Ctrl also inserts it.
-    connect(keyselectbox_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(keyselectbox(), &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            state_.keyPool.select(keyselectbox_->itemText(i));
+            state_.keyPool.select(keyselectbox()->itemText(i));
     });
-    connect(keyselectbox_, &QComboBox::activated, this, [this](int i) {
-        keyselectboxClick(program_, keyselectbox_->itemText(i),
+    connect(keyselectbox(), &QComboBox::activated, this, [this](int i) {
+        keyselectboxClick(program_, keyselectbox()->itemText(i),
                           QApplication::keyboardModifiers() == Qt::ControlModifier);
     });
     using DateLabel = void (*)(Program&, Qt::MouseButton, Qt::KeyboardModifiers);
@@ -232,7 +230,7 @@ void TFoto::buildPrevPopupMenu() {
             [this](int v) { upDownClick(program_, DatePart::Month, v); });
     connect(datePanel_->upDownDay(), &QSpinBox::valueChanged, this,
             [this](int v) { upDownClick(program_, DatePart::Day, v); });
-    connect(takelabel_, &ClickLabel::mouseUp, this,
+    connect(takelabel(), &ClickLabel::mouseUp, this,
             [this](Qt::MouseButton b) { takelabelMouseUp(program_, b); });
     connect(findChild<ClickLabel*>(QStringLiteral("reglevellab")), &ClickLabel::mouseUp, this,
             [this] { reglevellabMouseUp(program_); });
@@ -260,12 +258,38 @@ void TFoto::buildPrevPopupMenu() {
 void TFoto::buildRuntimeCombos() {
     filterPanel_->createRuntimeBoxes();
     dataPanel_->createRuntimeBoxes();
-    keyselectbox_ = filterPanel_->keyselectbox();
-    shwkeybox_ = filterPanel_->shwkeybox();
-    andkeybox_ = filterPanel_->andkeybox();
-    rglevelbox_ = filterPanel_->rglevelbox();
-    shwlevelbox_ = filterPanel_->shwlevelbox();
-    rgKeybox_ = dataPanel_->rgKeybox();
+}
+
+ClickLabel* TFoto::takelabel() const {
+    return filterPanel_->takelabel();
+}
+
+QComboBox* TFoto::keyselectbox() const {
+    return filterPanel_->keyselectbox();
+}
+
+ClickLabel* TFoto::and1label() const {
+    return filterPanel_->and1label();
+}
+
+QComboBox* TFoto::shwkeybox() const {
+    return filterPanel_->shwkeybox();
+}
+
+QComboBox* TFoto::andkeybox() const {
+    return filterPanel_->andkeybox();
+}
+
+QComboBox* TFoto::rgKeybox() const {
+    return dataPanel_->rgKeybox();
+}
+
+QComboBox* TFoto::rglevelbox() const {
+    return filterPanel_->rglevelbox();
+}
+
+QComboBox* TFoto::shwlevelbox() const {
+    return filterPanel_->shwlevelbox();
 }
 
 } // namespace zv

@@ -6,11 +6,11 @@
 #include "app/ui/slot_bar.h"
 #include "app/ui/tfoto.h"
 #include "browse/ui/file_browser.h"
-#include "panels/file_browser_panel.h"
-#include "panels/list_area.h"
 #include "fileops/ui/tfotren.h"
 #include "panels/date_panel.h"
+#include "panels/file_browser_panel.h"
 #include "panels/filter_panel.h"
+#include "panels/list_area.h"
 #include "session/paths.h"
 #include "widgets/colours.h"
 
@@ -68,9 +68,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     // Vorschau, and would undo a label click the aux cycle has not painted yet.
     colourIndicatorLabels();
     // The filter's joins start afresh with every mode change.
-    state_.andActive = false;
-    state_.dateAnd = true;
-    state_.levelAnd = true;
+    program_.filter.resetJoins();
     colourFilterLabels();
     slideTimer_.stop();
     setModeLabels(ctx.frgMode, ctx.showOnly);
@@ -78,7 +76,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     datePanel_->showModeColours(ctx.frgMode, ctx.showOnly);
     for (ClickLabel* label : {filterPanel_->regLevelLabel(), filterPanel_->keysLabel()})
         label->setColours(label->background(), ctx.showOnly ? colour::grey : colour::teal);
-    state_.dateMode = ctx.showOnly ? 2 : 0;
+    datePanel_->dateState().setMode(ctx.showOnly ? 2 : 0);
     if (!ctx.frgMode && !ctx.showOnly)
         listArea_->previewList()->clear();
     showFileBox(program_, slot, quiet);
@@ -89,26 +87,27 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
 void TFoto::colourFilterLabels() {
     const QColor teal(0, 128, 128);
     const QColor red(255, 0, 0);
-    and1label_->setColours(and1label_->background(), state_.andActive ? red : teal);
+    const FilterState& filter = program_.filter;
+    and1label()->setColours(and1label()->background(), filter.andActive() ? red : teal);
     ClickLabel* date = datePanel_->filterLabel();
-    date->setColours(date->background(), state_.dateAnd ? teal : red);
+    date->setColours(date->background(), filter.dateAnd() ? teal : red);
     ClickLabel* level = filterPanel_->levelFilterLabel();
-    level->setColours(level->background(), state_.levelAnd ? teal : red);
+    level->setColours(level->background(), filter.levelAnd() ? teal : red);
 }
 
 void TFoto::keyfilterlabMouseUp(Qt::MouseButton) {
-    shwkeybox_->setCurrentIndex(-1);
-    shwkeybox_->setEditText(QString());
+    shwkeybox()->setCurrentIndex(-1);
+    shwkeybox()->setEditText(QString());
 }
 
 void TFoto::levelfilterlabMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible)
         return;
     if (b == Qt::LeftButton) {
-        state_.levelAnd = !state_.levelAnd;
+        program_.filter.toggleLevelJoin();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
-        shwlevelbox_->setCurrentIndex(shwlevelbox_->findText(QString()));
+        shwlevelbox()->setCurrentIndex(shwlevelbox()->findText(QString()));
     }
 }
 
@@ -116,27 +115,27 @@ void TFoto::and1labelMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible)
         return;
     if (b == Qt::LeftButton) {
-        state_.andActive = !state_.andActive;
+        program_.filter.toggleAnd();
         colourFilterLabels();
     } else if (b == Qt::RightButton) {
-        andkeybox_->setEditText(QString());
+        andkeybox()->setEditText(QString());
     }
 }
 
 void TFoto::datefilterlabMouseUp(Qt::MouseButton b) {
     if (state_.renameVisible || b != Qt::LeftButton)
         return;
-    state_.dateAnd = !state_.dateAnd;
+    program_.filter.toggleDateJoin();
     colourFilterLabels();
 }
 
 void TFoto::setAndActive(bool on) {
-    state_.andActive = on;
+    program_.filter.setAndActive(on);
     colourFilterLabels();
 }
 
 QColor TFoto::andColour() const {
-    return and1label_->fontColour();
+    return and1label()->fontColour();
 }
 
 void TFoto::showCountText(const QString& caption) {
@@ -232,32 +231,33 @@ void TFoto::beendenClick() {
 }
 
 void TFoto::editConfigClick() {
-    state_.pendingEdit1 = state_.runDir + QStringLiteral("\\zentro.ini");
+    aux_.editConfiguration(state_.runDir + QStringLiteral("\\zentro.ini"));
 }
 
 void TFoto::editPreviewFileClick() {
     QString file;
     if (state_.curPrev != 0) {
-        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath, state_.adminDir);
+        file = paths::rerootAdmin(program_.pics(state_.curPrev).previewFilePath,
+                                  state_.settings.adminDir);
     } else {
         const bool wasBusy = state_.busy;
         state_.busy = true;
         const auto chosen = program_.desktop.openFileDialog(
             {QStringLiteral("SteuerFile auswählen"), QStringLiteral(".frg-Dateien|*.frg"),
-             state_.adminDir, QString(), QString()});
+             state_.settings.adminDir, QString(), QString()});
         state_.busy = wasBusy;
         file = chosen.value_or(QString());
     }
-    state_.pendingEdit2 = file.isEmpty() ? file : program_.fs.absolute(file);
+    aux_.editFile(file.isEmpty() ? file : program_.fs.absolute(file));
 }
 
 void TFoto::editOverviewFileClick() {
-    state_.pendingEdit2 = program_.fs.absolute(state_.frgListFile);
+    aux_.editFile(program_.fs.absolute(state_.settings.frgListFile));
 }
 
 void TFoto::onlineHilfeClick() {
-    state_.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
-    program_.desktop.openHelp(state_.helpFile);
+    state_.settings.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
+    program_.desktop.openHelp(state_.settings.helpFile);
 }
 
 } // namespace zv

@@ -3,11 +3,11 @@
 #include "app/ui/program.h"
 #include "app/ui/slot_bar.h"
 #include "app/ui/tfoto.h"
-#include "panels/file_browser_panel.h"
-#include "panels/list_area.h"
-#include "panels/date_panel.h"
-#include "panels/filter_panel.h"
 #include "panels/data_panel.h"
+#include "panels/date_panel.h"
+#include "panels/file_browser_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/list_area.h"
 
 namespace zv {
 
@@ -30,7 +30,7 @@ void TFoto::resizeEvent(QResizeEvent* event) {
 
 void TFoto::layoutMain(QSize client) {
     // Nothing to place before the run-time boxes exist.
-    if (layingOut_ || !keyselectbox_)
+    if (layingOut_ || !filterPanel_ || !keyselectbox())
         return;
     layingOut_ = true;
     const PreviewContext& ctx = state_.slot(state_.curPrev);

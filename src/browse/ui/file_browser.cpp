@@ -1,10 +1,10 @@
 #include "browse/ui/file_browser.h"
 
 #include "app/ui/program.h"
-#include "panels/file_browser_panel.h"
 #include "catalogue/ui/preview_list.h"
-#include "platform/logical_path.h"
 #include "panels/data_panel.h"
+#include "panels/file_browser_panel.h"
+#include "platform/logical_path.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
 #include "windows/tsimg.h"
@@ -15,20 +15,19 @@ namespace zv {
 
 void refreshFiles(Program& p, const QString& dir, const QString& mask) {
     AppState& st = p.state;
-    if (!mask.isEmpty())
-        st.fileBoxMask = mask;
-    QString d = (dir.isEmpty() ? st.fileBoxDir : dir).toLower();
+    p.fileBox.useMask(mask);
+    QString d = (dir.isEmpty() ? p.fileBox.dir() : dir).toLower();
     d = paths::expandDev(d, st.dev);
     if (!p.fs.dirExists(d)) {
         p.messages.reportError(QStringLiteral("refreshFiles"),
                                QStringLiteral("Directory \"%1\" existiert nicht").arg(d));
         return;
     }
-    st.fileBoxDir = paths::rerootAdmin(d, st.adminDir);
+    p.fileBox.listed(paths::rerootAdmin(d, st.settings.adminDir));
     QListWidget* box = p.fileBrowser().fileBox();
     box->clear();
-    box->addItems(p.fs.fileBoxListing(st.fileBoxDir, st.fileBoxMask));
-    p.fileBrowser().showDirectory(st.fileBoxDir);
+    box->addItems(p.fs.fileBoxListing(p.fileBox.dir(), p.fileBox.mask()));
+    p.fileBrowser().showDirectory(p.fileBox.dir());
 }
 
 void showFileBox(Program& p, int slot, bool quiet) {
@@ -70,7 +69,7 @@ QString currentEntryPath(Program& p, QString* entry) {
     if (!item)
         return QString();
     *entry = item->text();
-    return lpath::join(p.state.fileBoxDir, item->text()).toLower();
+    return lpath::join(p.fileBox.dir(), item->text()).toLower();
 }
 } // namespace
 
@@ -94,13 +93,13 @@ void FileBoxDblClick(Program& p) {
     if (path.isEmpty())
         return;
     if (entry == QLatin1String("[..]")) {
-        const QString parent = lpath::directory(lpath::withoutTrailingBackslash(st.fileBoxDir));
+        const QString parent = lpath::directory(lpath::withoutTrailingBackslash(p.fileBox.dir()));
         if (!parent.isEmpty())
             DirBoxChange(p, parent);
         return;
     }
     if (const QString sub = DirWalk::subdirectory(entry); !sub.isEmpty()) {
-        DirBoxChange(p, lpath::join(st.fileBoxDir, sub));
+        DirBoxChange(p, lpath::join(p.fileBox.dir(), sub));
         return;
     }
     if (lpath::extension(entry).toLower() != QLatin1String(".frg")) {
@@ -110,7 +109,7 @@ void FileBoxDblClick(Program& p) {
     }
     const int admin = path.indexOf(QLatin1String("\\admin\\"));
     if (admin >= 0)
-        st.adminDir = path.left(admin + 7);
+        st.settings.adminDir = path.left(admin + 7);
     addPreviewFile(p, path, true);
 }
 
@@ -131,7 +130,7 @@ bool checkFile(Program& p, QString path, int slot) {
         return false;
     }
     pics.currentPicturePath = path;
-    p.state.lastExamined = p.fs.stat(path);
+    p.fileBox.examined(p.fs.stat(path));
     p.mainWindow().setTitles(slot);
     return true;
 }
@@ -178,22 +177,13 @@ std::optional<QString> walkStep(Program& p, bool overviewBuild) {
     if (p.walk.stopped())
         st.stopFlag = true;
     if (!p.walk.finished() && p.walk.currentDir() != before)
-        st.directoryRequest = p.walk.currentDir();
+        p.fileBox.requestDirectory(p.walk.currentDir());
     return found;
 }
 
 void applyDirectoryRequest(Program& p) {
-    AppState& st = p.state;
-    const QString wanted = st.directoryRequest;
-    st.directoryRequest.clear();
-    if (wanted.size() < 2)
-        return;
-    auto normal = [](QString d) {
-        d = d.toLower();
-        return d.endsWith(QLatin1Char('\\')) ? d : d + QLatin1Char('\\');
-    };
-    if (normal(wanted) != normal(st.fileBoxDir))
-        refreshFiles(p, wanted, QString());
+    if (const auto wanted = p.fileBox.takeDirectoryRequest())
+        refreshFiles(p, *wanted, QString());
 }
 
 } // namespace zv
@@ -203,7 +193,7 @@ namespace zv {
 void DirBoxChange(Program& p, const QString& dir) {
     AppState& st = p.state;
     refreshFiles(p, dir, QString());
-    const QString d = st.fileBoxDir.toLower();
+    const QString d = p.fileBox.dir().toLower();
     for (int slot : {st.curPrev, st.lastPrev, 0}) {
         PreviewContext& ctx = st.slot(slot);
         if (st.slot(st.curPrev).frgMode)
@@ -228,17 +218,15 @@ void DirBoxClick(Program& p, int row) {
 }
 
 void DriveBoxChange(Program& p, int index) {
-    AppState& st = p.state;
     QComboBox* box = p.fileBrowser().driveBox();
     const QString entry = box->itemText(index);
     if (entry.isEmpty())
         return;
-    if (entry.at(0).toLower() == QLatin1Char('a')) {
+    if (!p.fileBox.chooseDrive(entry)) {
         const QSignalBlocker quiet(box);
-        box->setCurrentIndex(box->findText(st.driveChosen));
+        box->setCurrentIndex(box->findText(p.fileBox.driveChosen()));
         return;
     }
-    st.driveChosen = entry;
     DirBoxChange(p, entry.left(2) + QLatin1Char('\\'));
 }
 

@@ -40,7 +40,7 @@ QString PathFromAlias(Program& p, const QString& path) {
     p.pics(st.curPrev).undefinedPaths << path;
     if (answer == Button::Yes) {
         const int last = st.aliases.count() - 1;
-        const QString start = last >= 0 ? st.aliases.dir(last) : st.picTree;
+        const QString start = last >= 0 ? st.aliases.dir(last) : st.settings.picTree;
         st.stopFlag = !aliasPathDialog(p, name, -1, start);
         return path;
     }
@@ -69,7 +69,7 @@ bool aliasPathDialog(Program& p, const QString& name, int index, const QString& 
                 st.aliases.setDir(index >= 0 ? index : existing, dir);
             } else {
                 st.aliases.add(name, dir);
-                st.aliasString += name + QLatin1Char(':');
+                st.settings.aliasString += name + QLatin1Char(':');
             }
             refreshAliasBox(p);
             defined = true;

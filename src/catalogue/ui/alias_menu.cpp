@@ -47,7 +47,7 @@ void newAlias(Program& p) {
     }
     st.busy = wasBusy;
     const int from = selected >= 0 ? selected : last;
-    aliasPathDialog(p, name, -1, from >= 0 ? st.aliases.dir(from) : st.picTree);
+    aliasPathDialog(p, name, -1, from >= 0 ? st.aliases.dir(from) : st.settings.picTree);
 }
 
 void removeAlias(Program& p) {

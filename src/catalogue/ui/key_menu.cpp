@@ -5,10 +5,10 @@
 #include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "panels/data_panel.h"
+#include "panels/filter_panel.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
-#include "panels/filter_panel.h"
-#include "panels/data_panel.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
 
@@ -23,7 +23,7 @@ QComboBox* targetBox(Program& p) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (ctx.frgMode && ctx.showOnly)
-        return st.andActive ? p.filterPanel().andkeybox() : p.filterPanel().shwkeybox();
+        return p.filter.andActive() ? p.filterPanel().andkeybox() : p.filterPanel().shwkeybox();
     return p.dataPanel().rgKeybox();
 }
 
@@ -158,7 +158,7 @@ QMenu* buildKeyMenu(Program& p, QWidget* owner) {
          [&p, &st] { removeFrom(p, targetBox(p), st.keyPool.selectedKey()); });
     item("RefreshKeys", "Refresh Keys", [&p, &st] {
         st.keyPool.clear();
-        for (const QString& key : st.collectedKeys.entries())
+        for (const QString& key : st.registration.collectedKeys().entries())
             st.keyPool.add(key);
         refreshPoolBox(p);
     });
@@ -202,20 +202,21 @@ void editKeyFile(Program& p) {
     st.busy = true;
     const auto file = p.desktop.openFileDialog(
         {QStringLiteral("KeyFile auswählen"), QStringLiteral(".fky-Dateien|*.fky"),
-         st.adminDir + QStringLiteral("fky"), QString(), QString()});
+         st.settings.adminDir + QStringLiteral("fky"), QString(), QString()});
     st.busy = wasBusy;
     if (file)
-        st.pendingEdit2 = p.fs.absolute(*file);
+        p.mainWindow().auxCycle().editFile(p.fs.absolute(*file));
 }
 
 void loadKeyFile(Program& p, bool replace) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;
-    const QString proposal = p.fs.fileExists(st.keyFile) ? lpath::fileName(st.keyFile) : QString();
+    const QString proposal =
+        p.fs.fileExists(st.settings.keyFile) ? lpath::fileName(st.settings.keyFile) : QString();
     const auto file = p.desktop.openFileDialog(
         {QStringLiteral("Keys von KeyFile einlesen"), QStringLiteral(".fky-Dateien|*.fky"),
-         st.adminDir + QStringLiteral("fky"), proposal, QString()});
+         st.settings.adminDir + QStringLiteral("fky"), proposal, QString()});
     st.busy = wasBusy;
     if (!file)
         return;

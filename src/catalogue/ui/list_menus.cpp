@@ -25,7 +25,7 @@ const QString kChooseHint = kIndent +
                             kIndent + QStringLiteral(">>Auswahl in VorschauListe übernehmen.");
 
 QString frglistDir(Program& p) {
-    return p.state.adminDir + QStringLiteral("frglist");
+    return p.state.settings.adminDir + QStringLiteral("frglist");
 }
 
 QStringList* slotCopy(Program& p) {
@@ -37,7 +37,7 @@ void inform(Program& p, const QString& text) {
 }
 
 void clearPreviewList(Program& p) {
-    p.state.regFile.clear();
+    p.state.settings.regFile.clear();
     p.listArea().previewList()->clear();
     if (QStringList* copy = slotCopy(p))
         copy->clear();
@@ -131,7 +131,7 @@ void loadOverview(Program& p, const QString& file) {
 
 void startOverviewBuild(Program& p) {
     p.listArea().overviewList()->clear();
-    p.state.frgBuildStep = 0;
+    p.overviewBuild.restart();
     CreateFRGList(p);
 }
 
@@ -160,7 +160,7 @@ void takeOverviewSelection(Program& p) {
         return;
     }
     clearPreviewList(p);
-    p.state.frgBuildStep = 0;
+    p.overviewBuild.restart();
     QStringList buffer;
     for (int i = 0; i < overview->count(); ++i)
         if (overview->item(i)->isSelected())
@@ -176,9 +176,10 @@ ListMenuState listState(Program& p) {
     s.previewListCount = p.listArea().previewList()->count();
     s.overviewCount = p.listArea().overviewList()->count();
     s.overviewSelected = int(p.listArea().overviewList()->selectedItems().size());
-    s.standardPreview = !st.regFile.isEmpty();
+    s.standardPreview = !st.settings.regFile.isEmpty();
     s.currentNamed = st.curPrev >= 1 && !p.pics(st.curPrev).previewName.isEmpty();
-    s.standardOverviewExists = !st.frgListFile.isEmpty() && p.fs.fileExists(st.frgListFile);
+    s.standardOverviewExists =
+        !st.settings.frgListFile.isEmpty() && p.fs.fileExists(st.settings.frgListFile);
     return s;
 }
 
@@ -216,15 +217,16 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
 void formatEntries(Program& p) {
     AppState& st = p.state;
     QListWidget* list = p.listArea().overviewList();
+    OverviewBuild& build = p.overviewBuild;
     QElapsedTimer budget;
     budget.start();
-    while (!st.stopFlag && st.frgFormatPos < list->count() && budget.elapsed() < 15) {
-        QListWidgetItem* item = list->item(st.frgFormatPos++);
+    while (!st.stopFlag && build.moreToFormat(list->count()) && budget.elapsed() < 15) {
+        QListWidgetItem* item = list->item(build.takeNextToFormat());
         const QString path = entryPath(item->text());
-        item->setText(overviewEntry(path, st.frgLongest, nameLineOf(text::readLines(p.fs, path))));
+        item->setText(
+            overviewEntry(path, build.longest(), nameLineOf(text::readLines(p.fs, path))));
     }
-    if (st.stopFlag || st.frgFormatPos >= list->count())
-        st.frgBuildStep = 4;
+    build.formatted(st.stopFlag, list->count());
 }
 
 } // namespace
@@ -247,39 +249,39 @@ QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
                                if (QStringList* copy = slotCopy(p))
                                    copy->clear();
                            }
-                           list->addItem(p.state.regFile);
+                           list->addItem(p.state.settings.regFile);
                            if (QStringList* copy = slotCopy(p))
-                               copy->append(p.state.regFile);
+                               copy->append(p.state.settings.regFile);
                        }},
                       {"prevlist6", [&p] {
                            if (p.state.curPrev >= 1)
-                               p.state.regFile = p.pics(p.state.curPrev).previewFilePath;
+                               p.state.settings.regFile = p.pics(p.state.curPrev).previewFilePath;
                        }}});
 }
 
 QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
-    return buildMenu(
-        p, owner, "frglistPopupMenu",
-        {{"frglist1",
-          [&p] {
-              saveList(p, p.listArea().overviewList(),
-                       QStringLiteral("ÜbersichtsListe in File abspeichern"), p.state.frgListFile);
-          }},
-         {"frglist2",
-          [&p] {
-              p.listArea().overviewList()->clear();
-              p.mainWindow().showCount(0, 0, -1);
-              if (const auto file =
-                      chooseFile(p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
-                                 QStringLiteral("frglist.txt")))
-                  loadOverview(p, *file);
-          }},
-         {"frglist3", [&p] { startOverviewBuild(p); }},
-         {"frglist4", [&p] { p.listArea().overviewList()->clear(); }},
-         {"frglist5", [&p] {
-              p.listArea().overviewList()->clear();
-              loadOverview(p, p.state.frgListFile);
-          }}});
+    return buildMenu(p, owner, "frglistPopupMenu",
+                     {{"frglist1",
+                       [&p] {
+                           saveList(p, p.listArea().overviewList(),
+                                    QStringLiteral("ÜbersichtsListe in File abspeichern"),
+                                    p.state.settings.frgListFile);
+                       }},
+                      {"frglist2",
+                       [&p] {
+                           p.listArea().overviewList()->clear();
+                           p.mainWindow().showCount(0, 0, -1);
+                           if (const auto file = chooseFile(
+                                   p, false, QStringLiteral("File für ÜbersichtsListe auswählen"),
+                                   QStringLiteral("frglist.txt")))
+                               loadOverview(p, *file);
+                       }},
+                      {"frglist3", [&p] { startOverviewBuild(p); }},
+                      {"frglist4", [&p] { p.listArea().overviewList()->clear(); }},
+                      {"frglist5", [&p] {
+                           p.listArea().overviewList()->clear();
+                           loadOverview(p, p.state.settings.frgListFile);
+                       }}});
 }
 
 void prevlistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
@@ -299,8 +301,8 @@ void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers) {
         p.listArea().overviewList()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
 }
 
-bool overviewBuildRunning(const Program& p) {
-    return p.state.frgBuildStep >= 1 && p.state.frgBuildStep != 100;
+bool overviewBuildRunning(Program& p) {
+    return p.overviewBuild.running();
 }
 
 void CreateFRGList(Program& p) {
@@ -309,12 +311,9 @@ void CreateFRGList(Program& p) {
         return;
     MainWindow& f = p.mainWindow();
     QListWidget* list = p.listArea().overviewList();
-    int& step = st.frgBuildStep;
-    if (step == 100)
-        step = 0;
-    if (step >= 1 && st.stopFlag)
-        step = st.frgListEmpty ? 4 : 3;
-    if (step == 0) {
+    OverviewBuild& build = p.overviewBuild;
+    build.resume(st.stopFlag);
+    if (build.step() == OverviewBuild::Prepare) {
         PreviewContext& ctx = st.slot(st.curPrev);
         if (!ctx.frgMode) {
             ctx.frgMode = true;
@@ -324,22 +323,20 @@ void CreateFRGList(Program& p) {
             p.pics(st.curPrev).previewName = QStringLiteral(" Vorschau-ÜbersichtsListe erstellen");
             f.setTitles(st.curPrev);
         }
-        refreshFiles(p, st.adminDir, QStringLiteral(";*.*;"));
+        refreshFiles(p, st.settings.adminDir, QStringLiteral(";*.*;"));
         p.walk.clear();
         list->clear();
         f.showCount(0, 0, -1);
         st.stopFlag = false;
-        step = 1;
+        build.prepared();
     }
-    if (step == 1) {
-        p.walk.start(st.adminDir, true);
+    if (build.step() == OverviewBuild::StartWalk) {
+        p.walk.start(st.settings.adminDir, true);
         p.listArea().show(2);
-        st.frgLongest = 0;
-        st.frgListEmpty = true;
-        step = 2;
+        build.walkStarted();
         return;
     }
-    if (step == 2) {
+    if (build.step() == OverviewBuild::Collect) {
         // Several walk steps per call, within a few milliseconds: an admin tree of thousands
         // of preview files is walked without the window waiting for it.
         QElapsedTimer budget;
@@ -348,27 +345,25 @@ void CreateFRGList(Program& p) {
         while (!p.walk.finished() && !st.stopFlag && budget.elapsed() < 15) {
             if (const auto file = walkStep(p, true)) {
                 found << *file;
-                st.frgLongest = std::max(st.frgLongest, int(file->size()));
+                build.found(int(file->size()));
             }
         }
         // The list takes the files of a call at once: one layout of the box, not one a file.
         if (!found.isEmpty()) {
             list->addItems(found);
-            st.frgListEmpty = false;
+            build.listed();
             f.showCount(list->count(), 0, -1);
             list->setCurrentRow(list->count() - 1, QItemSelectionModel::NoUpdate);
         }
-        st.frgFormatPos = 0;
-        if (p.walk.finished())
-            step = list->count() > 0 ? 3 : 4;
+        build.collected(p.walk.finished(), list->count() > 0);
         return;
     }
-    if (step == 3) {
+    if (build.step() == OverviewBuild::Format) {
         formatEntries(p);
-        if (step != 4)
+        if (build.step() != OverviewBuild::Report)
             return;
     }
-    if (step == 4) {
+    if (build.step() == OverviewBuild::Report) {
         const bool stopped = st.stopFlag;
         QString text = QStringLiteral("Vorschau-ÜbersichtsListe mit %1 Elementen erstellt.")
                            .arg(list->count());
@@ -381,12 +376,12 @@ void CreateFRGList(Program& p) {
             p.pics(st.curPrev).previewName.clear();
             f.setTitles(st.curPrev);
         }
-        step = 0;
+        build.reported();
         st.slot(st.curPrev).listText.clear();
     }
-    if (step == 0) {
+    if (build.step() == OverviewBuild::Prepare) {
         p.walk.clear();
-        st.directoryRequest.clear();
+        p.fileBox.dropDirectoryRequest();
         showFileBox(p, st.curPrev, true); // the mode's own mask again
     }
 }

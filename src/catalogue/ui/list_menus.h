@@ -20,6 +20,6 @@ void frglistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button);
 void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers);
 // One step of the overview list's build (aux phase 12); the commands start it at step 0.
 void CreateFRGList(Program& p);
-bool overviewBuildRunning(const Program& p);
+bool overviewBuildRunning(Program& p);
 
 } // namespace zv

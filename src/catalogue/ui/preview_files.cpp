@@ -5,12 +5,12 @@
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/file_guard.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
+#include "panels/filter_panel.h"
+#include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
-#include "panels/filter_panel.h"
 #include "preview/ui/preview_state.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
@@ -69,11 +69,11 @@ bool regloadClick(Program& p, int slot) {
         return false;
     Preview& pics = p.pics(slot);
     const QString path = pics.previewFilePath;
-    if (st.regFile.isEmpty())
-        st.regFile = path;
+    if (st.settings.regFile.isEmpty())
+        st.settings.regFile = path;
     const QString admin = adminDirFromPreviewPath(path);
     if (!admin.isEmpty())
-        st.adminDir = admin;
+        st.settings.adminDir = admin;
     if (!claimPreviewFile(p, slot, path))
         return false;
     // A series rename that was killed left its journal: the file follows the photos first.
@@ -257,7 +257,7 @@ void closePreview(Program& p, int slot) {
 
 void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
-    if (path == st.regFile)
+    if (path == st.settings.regFile)
         return;
     QListWidget* list = p.listArea().previewList();
     Preview& pics = p.pics(slot);
@@ -282,7 +282,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     list->clear();
     list->addItem(path);
     pics.previewListCopy = {path};
-    st.regFile = path;
+    st.settings.regFile = path;
     pics.previewFilePath = path;
     list->setCurrentRow(0);
 }
@@ -293,8 +293,9 @@ void saveKeyFile(Program& p) {
     st.busy = true;
     const auto chosen = p.desktop.saveFileDialog(
         {QStringLiteral("Registrierungsdaten abspeichern: Key-File"),
-         QStringLiteral(".fky-Dateien|*.fky"), st.adminDir + QStringLiteral("fky"),
-         lpath::fileName(paths::rerootAdmin(st.keyFile, st.adminDir)), QString()});
+         QStringLiteral(".fky-Dateien|*.fky"), st.settings.adminDir + QStringLiteral("fky"),
+         lpath::fileName(paths::rerootAdmin(st.settings.keyFile, st.settings.adminDir)),
+         QString()});
     st.busy = wasBusy;
     if (!chosen)
         return;
@@ -310,7 +311,7 @@ void saveKeyFile(Program& p) {
             QStringLiteral("Key-File %1 nicht geschrieben (E/A-Fehler %2)").arg(file).arg(code));
         return;
     }
-    st.keyFile = file;
+    st.settings.keyFile = file;
     st.keyPool.resetUpdateCount();
 }
 

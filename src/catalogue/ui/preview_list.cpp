@@ -11,7 +11,7 @@ void addPreviewFile(Program& p, const QString& path, bool replace) {
     QListWidget* list = p.listArea().previewList();
     if (!list->isVisible())
         return;
-    const QString file = paths::rerootAdmin(path, st.adminDir);
+    const QString file = paths::rerootAdmin(path, st.settings.adminDir);
     QStringList* copy = st.curPrev >= 1 ? &p.pics(st.curPrev).previewListCopy : nullptr;
     if (replace) {
         list->clear();
@@ -26,8 +26,8 @@ void addPreviewFile(Program& p, const QString& path, bool replace) {
         if (copy)
             copy->append(file);
     }
-    if (st.regFile.isEmpty())
-        st.regFile = file;
+    if (st.settings.regFile.isEmpty())
+        st.settings.regFile = file;
 }
 
 } // namespace zv

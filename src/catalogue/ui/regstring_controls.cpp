@@ -4,10 +4,10 @@
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"
-#include "platform/logical_path.h"
+#include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
-#include "panels/data_panel.h"
+#include "platform/logical_path.h"
 #include "session/ui/main_window.h"
 
 #include <QLineEdit>
@@ -80,22 +80,22 @@ void decompose_regstring(Program& p, const QString& line) {
     AppState& st = p.state;
     if (st.curPrev == 0)
         return;
-    st.curPicPath = getPicpath(p, line, true);
+    st.registration.setPicturePath(getPicpath(p, line, true));
 
-    st.curKeys = regstringValue(QStringLiteral("keys="), line);
-    if (!st.curKeys.isEmpty()) {
-        showKeysText(p, st.curKeys);
-        collectKeys(p, st.curKeys);
+    st.registration.setKeys(regstringValue(QStringLiteral("keys="), line));
+    if (!st.registration.keys().isEmpty()) {
+        showKeysText(p, st.registration.keys());
+        collectKeys(p, st.registration.keys());
     } else {
         setEditText(p.dataPanel().rgKeybox(), QString());
     }
 
-    st.curLevel = regstringValue(QStringLiteral("lev="), line);
+    st.registration.setLevel(regstringValue(QStringLiteral("lev="), line));
     QComboBox* level = p.filterPanel().rglevelbox();
-    if (!st.curLevel.isEmpty()) {
-        int i = level->findText(st.curLevel);
+    if (!st.registration.level().isEmpty()) {
+        int i = level->findText(st.registration.level());
         if (i < 0) {
-            level->addItem(st.curLevel);
+            level->addItem(st.registration.level());
             i = level->count() - 1;
         }
         level->setCurrentIndex(i);
@@ -104,7 +104,7 @@ void decompose_regstring(Program& p, const QString& line) {
     }
 
     const QString date = regstringValue(QStringLiteral("date="), line);
-    st.curDate = date;
+    st.registration.setDate(date);
     if (date.isEmpty()) {
         for (QComboBox* box :
              {p.datePanel().row(0)[0], p.datePanel().row(0)[1], p.datePanel().row(0)[2]})
@@ -117,7 +117,7 @@ void decompose_regstring(Program& p, const QString& line) {
     const QString boxes = p.datePanel().row(0)[0]->currentText() +
                           p.datePanel().row(0)[1]->currentText() +
                           p.datePanel().row(0)[2]->currentText();
-    st.curDate = boxes;
+    st.registration.setDate(boxes);
     st.slot(st.curPrev).regDate = boxes;
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
     // Moving the up-downs is not a click on them: their handlers must not run.
@@ -155,7 +155,7 @@ int DateVal(Program& p, const QString& dateText) {
 void showKeysText(Program& p, const QString& keys) {
     if (keys.isEmpty())
         return;
-    KeysHistory& history = p.state.keysHistory;
+    KeysHistory& history = p.state.registration.keysHistory();
     history.show(keys);
     QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
@@ -170,7 +170,7 @@ void showKeysText(Program& p, const QString& keys) {
 }
 
 void clearKeysHistory(Program& p) {
-    p.state.keysHistory.clear();
+    p.state.registration.keysHistory().clear();
     QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
     box->clear();
@@ -205,7 +205,7 @@ void collectKeys(Program& p, const QString& keys) {
     AppState& st = p.state;
     QStringList& previewKeys = p.pics(st.curPrev).previewKeys;
     for (const QString& key : zv::collectKeys(keys)) {
-        st.collectedKeys.add(key);
+        st.registration.collectKey(key);
         if (!key.isEmpty() && !previewKeys.contains(key, Qt::CaseInsensitive))
             previewKeys.append(key);
         addKeyToPool(p, key);
@@ -215,7 +215,7 @@ void collectKeys(Program& p, const QString& keys) {
 void clearKeys(Program& p) {
     AppState& st = p.state;
     if (!st.keyPool.entries().isEmpty()) {
-        st.collectedKeys.clear();
+        st.registration.forgetCollectedKeys();
         p.pics(st.curPrev).previewKeys.clear();
         st.keyPool.clear();
         refreshPoolBox(p);

@@ -5,11 +5,11 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/export_manifest.h"
 #include "fileops/export_plan.h"
+#include "panels/data_panel.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
-#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 #include <QComboBox>
@@ -113,7 +113,7 @@ exportplan::Protected protectedPlaces(Program& p, int s) {
     const AppState& st = p.state;
     exportplan::Protected places;
     places.startDir = canonicalDir(p, st.runDir);
-    places.adminDir = canonicalDir(p, lpath::withoutTrailingBackslash(st.adminDir));
+    places.adminDir = canonicalDir(p, lpath::withoutTrailingBackslash(st.settings.adminDir));
     QSet<QString> pictureDirs;
     for (const QString& line : p.pics(s).shownLines())
         pictureDirs.insert(lpath::directory(
@@ -122,7 +122,7 @@ exportplan::Protected protectedPlaces(Program& p, int s) {
         if (const QString c = canonicalDir(p, dir); !c.isEmpty())
             places.pictureDirs << c;
     QStringList files = p.pics(s).document.files();
-    files << st.keyFile << p.pics(s).previewFilePath;
+    files << st.settings.keyFile << p.pics(s).previewFilePath;
     for (const QString& file : files)
         if (const QString c = canonicalDir(p, lpath::directory(p.fs.absolute(file))); !c.isEmpty())
             places.catalogueDirs << c;
@@ -258,13 +258,15 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
     const int n = pics.shownCount();
     for (int i = 0; i < n; ++i) {
         decompose_regstring(p, pics.shownAt(i));
-        const QString source = st.curPicPath;
+        const QString source = st.registration.picturePath();
         if (source.isEmpty())
             continue; // a picture that is not there has nothing to copy; its line stays
         const QString name = lpath::fileName(source);
         const QString target =
-            withDate ? lpath::join(dir, QStringLiteral("exp%1-").arg(DateVal(p, st.curDate)) + name)
-                     : lpath::join(dir, name);
+            withDate
+                ? lpath::join(
+                      dir, QStringLiteral("exp%1-").arg(DateVal(p, st.registration.date())) + name)
+                : lpath::join(dir, name);
         const auto copied = copyPictureFile(p, source, target);
         if (!copied)
             break; // cancelled or failed (reported): the lines changed so far stay changed

@@ -57,7 +57,7 @@ QStringList renamePreviewFiles(Program& p, int slot) {
 }
 
 void recoverRenameJournals(Program& p) {
-    const QString admin = p.state.adminDir;
+    const QString admin = p.state.settings.adminDir;
     if (admin.isEmpty())
         return;
     const QString suffix = RenameJournal::pathFor(QString());
@@ -80,10 +80,10 @@ void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringLis
     for (auto it = moves.cbegin(); it != moves.cend(); ++it)
         if (it.key() != it.value().toLower())
             real.insert(it.key(), it.value());
-    if (real.isEmpty() || p.state.adminDir.isEmpty())
+    if (real.isEmpty() || p.state.settings.adminDir.isEmpty())
         return;
     QStringList others;
-    for (const QString& f : filesBelow(p.fs, p.state.adminDir, QStringLiteral(".frg"))) {
+    for (const QString& f : filesBelow(p.fs, p.state.settings.adminDir, QStringLiteral(".frg"))) {
         if (listed(own, f, p.fs))
             continue;
         const auto bytes = p.fs.readAll(f);

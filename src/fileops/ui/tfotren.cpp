@@ -5,8 +5,8 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
-#include "panels/filter_panel.h"
 #include "panels/data_panel.h"
+#include "panels/filter_panel.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
 
@@ -102,7 +102,7 @@ bool TFotren::buildPathList(int s) {
     }
     if (!run_.buildPathList(lines, resolved, program_.pics(s).pictureDir))
         return false;
-    st.curPicPath = run_.currentPath;
+    st.registration.setPicturePath(run_.currentPath);
     return true;
 }
 
@@ -126,7 +126,7 @@ void TFotren::takeSelectionRange(int s) {
 }
 
 void TFotren::showTaken(const QString& newName, int from, int to) {
-    program_.state.curPicPath = run_.currentPath;
+    program_.state.registration.setPicturePath(run_.currentPath);
     srcedit_->setText(run_.currentPath);
     rangelab_->setColours(run_.wholeList ? colour::red : colour::teal, Qt::white);
     showNewName(newName);
@@ -143,7 +143,7 @@ void TFotren::rangelabDblClick() {
     const int s = program_.state.curPrev;
     if (s < 1 || !program_.state.slot(s).inUse)
         return;
-    if (program_.state.curPicPath.isEmpty() || !run_.hasPathList() || s != slot_) {
+    if (program_.state.registration.picturePath().isEmpty() || !run_.hasPathList() || s != slot_) {
         slot_ = s;
         if (!buildPathList(s)) {
             program_.messages.reportError(
@@ -219,7 +219,7 @@ void TFotren::rename_end(int s, int code) {
     const QString text = run_.endText(code, s);
     finishJournal();
     run_.end();
-    program_.state.curPicPath.clear();
+    program_.state.registration.setPicturePath(QString());
     if (s >= 1 && s <= kMaxUsableSlots)
         program_.pics(s).selection().setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     rendolab_->setColours(colour::silver, Qt::black);
@@ -275,14 +275,14 @@ void TFotren::lineChanged(int i, const QString& line, const QString& path, bool 
     if (renamed) {
         setCurrentLine(s, i);
         srcedit_->setText(path);
-        program_.state.curPicPath = path;
+        program_.state.registration.setPicturePath(path);
         program_.mainWindow().showCount(i, run_.endMark, -1);
     }
 }
 
 void TFotren::pictureChosen(int i, const QString& path) {
     setCurrentLine(slot_, i);
-    program_.state.curPicPath = path;
+    program_.state.registration.setPicturePath(path);
     srcedit_->setText(path);
     showRange(i + 1, run_.endMark + 1);
 }

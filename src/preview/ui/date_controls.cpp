@@ -27,7 +27,7 @@ void storeRow(Program& p, int row) {
     PreviewContext& ctx = st.slot(st.curPrev);
     const QString text = rowText(p, row);
     if (row == 0) {
-        st.lastRegDate = text;
+        p.datePanel().dateState().rememberRegDate(text);
         ctx.regDate = text;
     } else if (row == 1) {
         ctx.hiDate = text;
@@ -73,18 +73,18 @@ QString todayText(Program& p) {
 }
 
 void upDownClick(Program& p, DatePart part, int position) {
-    AppState& st = p.state;
     static const char* const procs[3] = {"UpDownYearClick", "UpDownMonthClick", "UpDownDayClick"};
     static const char* const words[3][3] = {
         {"Jahreswert (", "Monatswert (", "Tageswert ("},
         {"Jahres-Endwert (", "Monats-Endwert (", "Tages-Endwert ("},
         {"Jahres-Anfangswert (", "Monats-Anfangswert (", "Tages-Anfangswert ("}};
     const int i = int(part);
-    const int mode = st.dateMode;
-    if (mode < 0 || mode > 2) {
+    DateState& dates = p.datePanel().dateState();
+    const int mode = dates.mode();
+    if (!dates.modeValid()) {
         p.messages.reportError(QLatin1String(procs[i]),
                                QString::fromUtf8(words[0][i]) + QStringLiteral("0) falsch"));
-        st.lastDatePositions[size_t(i)] = 0;
+        dates.refusePosition(i);
         return;
     }
     int lo = 1;
@@ -100,7 +100,7 @@ void upDownClick(Program& p, DatePart part, int position) {
         p.messages.reportError(QLatin1String(procs[i]),
                                QString::fromUtf8(words[mode][i]) +
                                    QStringLiteral("%1) außerhalb Grenzen").arg(position));
-        st.lastDatePositions[size_t(i)] = 0;
+        dates.refusePosition(i);
         return;
     }
     QComboBox* box = rowBoxes(p, mode)[size_t(i)];
@@ -111,7 +111,7 @@ void upDownClick(Program& p, DatePart part, int position) {
     else
         setBox(box, QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0')));
     storeRow(p, mode);
-    st.lastDatePositions[size_t(i)] = position;
+    dates.acceptPosition(i, position);
 }
 
 void setDateRow(Program& p, int row, const QString& dateText) {
@@ -125,7 +125,6 @@ void setDateRow(Program& p, int row, const QString& dateText) {
 }
 
 void restoreDateArea(Program& p, const PreviewContext& ctx) {
-    AppState& st = p.state;
     const QString rows[3] = {ctx.regDate, ctx.hiDate, ctx.loDate};
     for (int row = 0; row < 3; ++row) {
         const auto boxes = rowBoxes(p, row);
@@ -133,9 +132,10 @@ void restoreDateArea(Program& p, const PreviewContext& ctx) {
         for (size_t i = 0; i < 3; ++i)
             setBox(boxes[i], parts[i]);
     }
-    st.dateMode = ctx.dateMode;
-    if (st.dateMode >= 0 && st.dateMode <= 2 && !rows[st.dateMode].isEmpty())
-        moveUpDowns(p, st.dateMode);
+    DateState& dates = p.datePanel().dateState();
+    dates.setMode(ctx.dateMode);
+    if (dates.modeValid() && !rows[dates.mode()].isEmpty())
+        moveUpDowns(p, dates.mode());
     datecolors(p);
 }
 
@@ -158,7 +158,7 @@ void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers 
         return;
     QSpinBox* day = p.datePanel().upDownDay();
     if (b == Qt::LeftButton && m == Qt::ControlModifier) {
-        st.dateMode = row;
+        p.datePanel().dateState().setMode(row);
         datecolors(p);
         const QSignalBlocker block(day);
         auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
@@ -172,7 +172,7 @@ void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers 
             day->setValue(0);
         }
     } else if (b == Qt::RightButton) {
-        setDateRow(p, row, st.lastRegDate);
+        setDateRow(p, row, p.datePanel().dateState().lastRegDate());
     }
 }
 
@@ -191,7 +191,6 @@ void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m
 }
 
 void datecolors(Program& p) {
-    AppState& st = p.state;
     const DatePanel& f = p.datePanel();
     ClickLabel* reg = f.rowLabel(0);
     ClickLabel* end = f.rowLabel(1);
@@ -200,7 +199,7 @@ void datecolors(Program& p) {
         l->setColours(l->background(), l->fontColour() == colour::red ? colour::teal : colour::red);
     };
     auto colour = [](ClickLabel* l, const QColor& c) { l->setColours(l->background(), c); };
-    switch (st.dateMode) {
+    switch (p.datePanel().dateState().mode()) {
     case 0:
         alternate(reg);
         colour(start, colour::silver);

@@ -3,22 +3,22 @@
 
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
-#include "panels/file_browser_panel.h"
 #include "catalogue/regstring.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/copy_target.h"
 #include "fileops/ui/export_commands.h"
 #include "fileops/ui/tfotren.h"
+#include "panels/data_panel.h"
+#include "panels/date_panel.h"
+#include "panels/file_browser_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
 #include "preview/ui/date_controls.h"
-#include "panels/date_panel.h"
-#include "panels/filter_panel.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
-#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -48,7 +48,7 @@ void setupSlot(Program& p, int s) {
     ctx.andColor = f.andColour().rgb();
     ctx.filterKey = p.filterPanel().shwkeybox()->currentText();
     ctx.levelIndex = p.filterPanel().shwlevelbox()->currentIndex();
-    ctx.dateMode = st.dateMode;
+    ctx.dateMode = p.datePanel().dateState().mode();
     ctx.regDate = p.datePanel().rowText(0);
     ctx.loDate = p.datePanel().rowText(2);
     ctx.hiDate = p.datePanel().rowText(1);
@@ -71,7 +71,7 @@ void setupSlot(Program& p, int s) {
         f.slideTimer().setInterval(ctx.slideInterval);
 
     if (ctx.frgMode) {
-        const QString admin = lpath::withoutTrailingBackslash(st.adminDir);
+        const QString admin = lpath::withoutTrailingBackslash(st.settings.adminDir);
         const QString frg = lpath::withoutTrailingBackslash(ctx.frgDir);
         refreshFiles(p, frg == admin ? QString() : lpath::join(admin, lpath::fileName(frg)),
                      QString());
@@ -139,7 +139,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     st.showPreview(s) = showPreview;
     st.showData(s) = true;
     if (markSeries)
-        st.seriesStarted = true;
+        p.previewRun.markSeriesStarted();
     if (showPreview)
         pics.changes = 0;
     pics.setCurrentItem(-1);
@@ -400,9 +400,9 @@ void additemClick(Program& p, int slot) {
 
 QString chooseTargetDirectory(Program& p, const QString& startDir) {
     AppState& st = p.state;
-    const QString start = !startDir.isEmpty()          ? startDir
-                          : p.fs.dirExists(st.picTree) ? st.picTree
-                                                       : st.fileBoxDir;
+    const QString start = !startDir.isEmpty()                   ? startDir
+                          : p.fs.dirExists(st.settings.picTree) ? st.settings.picTree
+                                                                : p.fileBox.dir();
     const bool wasBusy = st.busy;
     st.busy = true;
     const auto chosen =

@@ -4,17 +4,17 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
-#include "platform/logical_path.h"
-#include "preview/filter.h"
+#include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
+#include "panels/list_area.h"
+#include "platform/logical_path.h"
+#include "preview/filter.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "preview/ui/thumb_placement.h"
-#include "panels/data_panel.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
 
@@ -109,26 +109,22 @@ bool filterRegString(Program& p, const QString& line) {
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
     in.keyFilter = p.filterPanel().shwkeybox()->currentText();
-    if (st.filterKeys.isEmpty()) {
+    FilterState& filter = p.filter;
+    if (filter.keysWanted()) {
         // Parsed once per loading step, so that edits of the boxes count from the next step.
-        st.filterKeys = parseFilterKeys(in.keyFilter);
-        st.andKeys = st.andActive ? parseFilterKeys(p.filterPanel().andkeybox()->currentText())
-                                  : QStringList();
+        filter.readKeys(in.keyFilter, p.filterPanel().andkeybox()->currentText());
         ctx.filterKey = in.keyFilter;
         ctx.andKey = p.filterPanel().andkeybox()->currentText();
         ctx.andColor = f.andColour().rgb();
     }
-    in.keys = st.filterKeys;
-    in.andKeys = st.andKeys;
+    filter.fill(in);
     in.rangeActive = p.datePanel().rangeInUse();
     in.loDate = p.datePanel().rowText(2);
     in.hiDate = p.datePanel().rowText(1);
     in.levelFilter = p.filterPanel().shwlevelbox()->currentText();
-    in.dateAnd = st.dateAnd;
-    in.levelAnd = st.levelAnd;
-    in.lineKeys = st.curKeys;
-    in.lineDate = st.curDate;
-    in.lineLevel = st.curLevel;
+    in.lineKeys = st.registration.keys();
+    in.lineDate = st.registration.date();
+    in.lineLevel = st.registration.level();
     return passesFilter(in, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
 }
 
@@ -153,7 +149,7 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
         pics.loadedCount = 0;
     pics.acceptedCount = 0;
     pics.positionCounter = 0;
-    st.runningTotal = 0;
+    p.previewRun.resetLines();
     st.stopFlag = false;
     pics.cursor = 0;
     pics.loader().clear();
@@ -172,7 +168,7 @@ void slidenext(Program& p, int slot) {
         entry.truncate(semicolon);
     p.fs.setCurrentDir(st.runDir);
     const QString path = entry.toLower().startsWith(QLatin1String(".\\admin\\"))
-                             ? paths::rerootAdmin(entry, st.adminDir)
+                             ? paths::rerootAdmin(entry, st.settings.adminDir)
                              : entry;
     pics.previewFilePath = path;
     if (p.fs.fileExists(path)) {
@@ -187,7 +183,7 @@ void slidenext(Program& p, int slot) {
             }
             return;
         }
-        st.runningTotal += pics.source.size();
+        p.previewRun.addLines(pics.source.size());
         for (const QString& key : pics.previewKeys)
             addKeyToPool(p, key);
         pics.pending = 1;
@@ -212,10 +208,8 @@ void startPreview(Program& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (ctx.frgMode && ctx.showOnly) {
-        st.filterKeys.clear();
-        st.andKeys.clear();
-    }
+    if (ctx.frgMode && ctx.showOnly)
+        p.filter.forgetKeys();
     int n = pics.source.size();
     bool wanted = n > 0;
     bool failed = false;
@@ -235,11 +229,10 @@ void startPreview(Program& p, int slot) {
         }
         const QString line = pics.source[pics.cursor];
         bool shown = false;
-        st.curRegString = line;
-        st.curPicPath = regstringValue(QStringLiteral("path="), line);
+        st.registration.takeLine(line);
         if (line.isEmpty()) {
             // nothing to show and nothing to keep
-        } else if (st.curPicPath.isEmpty()) {
+        } else if (st.registration.picturePath().isEmpty()) {
             // No picture path: a comment or a foreign line. It is no picture to filter or show,
             // but it stays in the user's file.
             pics.kept << line;
@@ -248,7 +241,7 @@ void startPreview(Program& p, int slot) {
                 pics.kept << line; // never judged: the build was stopped on it
             else
                 ++pics.filteredOut;
-        } else if (p.fs.fileExists(st.curPicPath)) {
+        } else if (p.fs.fileExists(st.registration.picturePath())) {
             const int index = pics.indexOfShown(line);
             if (index < 0)
                 pics.appendShown(line);
@@ -286,7 +279,7 @@ void startPreview(Program& p, int slot) {
             ++pics.cursor;
         }
         pics.reportProgress(pics.acceptedCount, pics.cursor);
-        if (wanted && (pics.cursor % st.batchSize == 0 ||
+        if (wanted && (p.previewRun.batchEndsAt(pics.cursor) ||
                        (!p.scripted && budget.nsecsElapsed() >= kStepBudgetNs)))
             break;
     }
@@ -339,8 +332,8 @@ void startPreview(Program& p, int slot) {
     pics.setCurrentItem(0);
 
     const bool finish =
-        st.stopFlag || !st.seriesStarted || pics.buildMode == 5 || pics.buildMode == 3 ||
-        pics.buildMode == 7 ||
+        st.stopFlag || !p.previewRun.seriesStarted() || pics.buildMode == 5 ||
+        pics.buildMode == 3 || pics.buildMode == 7 ||
         (pics.seriesPos > 0 && pics.seriesEnd > 0 && pics.seriesPos > pics.seriesEnd) ||
         (pics.seriesPos == 0 && pics.seriesEnd == 0 && pics.pending > 0);
     if (!finish && (pics.cursor < n || pics.seriesPos <= pics.seriesEnd)) {
@@ -443,7 +436,7 @@ void refreshPreview(Program& p, int slot) {
     pics.requestGrid(st.showPreview(slot));
     pics.requestData(st.showData(slot));
     pics.acceptedCount = 0;
-    st.runningTotal = 0;
+    p.previewRun.resetLines();
     st.stopFlag = false;
     pics.cursor = 0;
     pics.positionCounter = 0;
@@ -453,7 +446,7 @@ void refreshPreview(Program& p, int slot) {
     pics.seriesPos = 1;
     for (int k = 1; k <= pics.allocatedThumbs(); ++k)
         pics.thumb(k).selected = false;
-    st.moveSource = st.transferSource = st.insertPosition = 0;
+    p.thumbMove.cancel();
     pics.loader().clear();
 }
 

@@ -7,11 +7,11 @@
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "panels/data_panel.h"
 #include "platform/logical_path.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
 #include "preview/ui/thumb_placement.h"
-#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 namespace zv {
@@ -51,7 +51,7 @@ void directoryListing(Program& p, int slot) {
         }
     }
     p.walk.clear();
-    st.directoryRequest.clear();
+    p.fileBox.dropDirectoryRequest();
 }
 
 void AddPicfiles(Program& p, int slot) {
@@ -64,7 +64,7 @@ void AddPicfiles(Program& p, int slot) {
         pics.currentPicture = -1;
         return;
     }
-    const QString source = lpath::withoutTrailingBackslash(st.fileBoxDir);
+    const QString source = lpath::withoutTrailingBackslash(p.fileBox.dir());
     PreviewContext& ctx = st.slot(slot);
     QStringList targets;
     QStringList sources;
@@ -103,7 +103,7 @@ void AddPicfiles(Program& p, int slot) {
         if (!copied)
             continue;
         p.dataPanel().pathBox(st.curPrev)->setEditText(*copied);
-        st.curPicPath = *copied;
+        st.registration.setPicturePath(*copied);
         additemClick(p, slot);
     }
     pics.buildMode = 5;
@@ -122,7 +122,7 @@ void Regpreview(Program& p, int slot) {
             pics.thumb(k).visible = false;
         p.walk.clear();
         pics.loadedCount = pics.acceptedCount = pics.positionCounter = 0;
-        st.runningTotal = 0;
+        p.previewRun.resetLines();
         pics.dropPicture();
         pics.clearShown();
         pics.requestData(false);
@@ -133,16 +133,16 @@ void Regpreview(Program& p, int slot) {
         pics.regRunState = 2;
         const QStringList selected = fileBoxSelection(p);
         if (!selected.isEmpty()) {
-            const QString from = lpath::withoutTrailingBackslash(st.fileBoxDir);
+            const QString from = lpath::withoutTrailingBackslash(p.fileBox.dir());
             const QString target = chooseTargetDirectory(p);
             st.slot(slot).curPicDir = target;
             for (const QString& name : selected)
                 if (!name.startsWith(QLatin1Char('[')))
                     copyPictureFile(p, from + QLatin1Char('\\') + name,
                                     target + QLatin1Char('\\') + name);
-            p.walk.start(st.fileBoxDir, false, selected);
+            p.walk.start(p.fileBox.dir(), false, selected);
         } else {
-            p.walk.start(st.fileBoxDir, st.walkRecursive);
+            p.walk.start(p.fileBox.dir(), st.walkRecursive);
         }
         pics.requestData(st.showData(slot));
         pics.requestGrid(st.showPreview(slot));
@@ -170,7 +170,7 @@ void Regpreview(Program& p, int slot) {
         }
         if (!checkFile(p, *file, slot))
             return;
-        st.curPicPath = *file;
+        st.registration.setPicturePath(*file);
         p.dataPanel().pathBox(st.curPrev)->setEditText(*file);
         const QString line = compose_regstring(p);
         if (line.isEmpty())

@@ -22,7 +22,7 @@ void createThumb(Program& p, int slot, int k) {
         r.imageRect = QRect();
         r.deleted = false;
         r.visible = false;
-        st.imageSize = pics.grid().cellSize;
+        st.settings.imageSize = pics.grid().cellSize;
     } else {
         checkedIndex(k, 1, kMaxThumbnails, "thumbnail");
     }
@@ -65,12 +65,12 @@ Placement placeThumbnail(Program& p, int slot, int lineIndex, int candidate) {
         ++pics.positionCounter;
     }
     const PreviewContext& ctx = st.slot(st.curPrev);
-    if (!(ctx.frgMode && line == st.curRegString))
+    if (!(ctx.frgMode && line == st.registration.line()))
         decompose_regstring(p, line);
     if (ctx.frgMode)
-        trackDateRange(p, st.curDate, pics.positionCounter < 2);
+        trackDateRange(p, st.registration.date(), pics.positionCounter < 2);
     createThumb(p, slot, pics.positionCounter);
-    const QString path = st.curPicPath;
+    const QString path = st.registration.picturePath();
     if (!st.showPreview(slot))
         return Placement::Added;
     ThumbRecord& rec = pics.thumb(pics.positionCounter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/aux_cycle.h"
 #include "session/ui/slide_timer.h"
 #include "widgets/click_label.h"
 
@@ -53,6 +54,8 @@ public:
     // Switches the aux timer on; wakes it at once when decoded thumbnails wait.
     virtual void startAux() = 0;
     virtual void wakeAux() = 0;
+    // The aux cycle, to leave files for its editor phases.
+    virtual AuxCycle& auxCycle() = 0;
     virtual QMenu* prevPopupMenu() = 0;
     virtual QMenu* thumbMenu() = 0;
     virtual QAction* showKeysAndDateAction() = 0;

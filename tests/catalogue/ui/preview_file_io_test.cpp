@@ -1,5 +1,5 @@
-#include "panels/list_area.h"
 #include "catalogue/ui/preview_files.h"
+#include "panels/list_area.h"
 #include "registration/ui/tsout.h"
 #include "support/program_fixture.h"
 
@@ -37,13 +37,13 @@ TEST_F(PreviewFileIo, ReadingAcceptsAnyLineEndAndSkipsDuplicatesAndShortLines) {
     regloadClick(*program, 1);
     EXPECT_EQ(pics().previewName, "Ferien 2003");
     EXPECT_EQ(pics().source, QStringList({"path=d:\\p\\1.jpg,keys="}));
-    EXPECT_EQ(program->state.adminDir, "d:\\x\\foto\\admin\\");
+    EXPECT_EQ(program->state.settings.adminDir, "d:\\x\\foto\\admin\\");
     // A second file adds its pictures; its name line, even mid-line, names the preview.
     pics().previewFilePath = "d:\\b.frg";
     regloadClick(*program, 1);
     EXPECT_EQ(pics().previewName, "Zweite");
     EXPECT_EQ(pics().source.size(), 2);
-    EXPECT_EQ(program->state.adminDir, "d:\\x\\foto\\admin\\")
+    EXPECT_EQ(program->state.settings.adminDir, "d:\\x\\foto\\admin\\")
         << "only files below admin\\ move it";
 
     writeHost("c.frg", "path=d:\\p\\3.jpg,keys=\r\n");
@@ -91,7 +91,7 @@ TEST_F(PreviewFileIo, SavingAllWithoutMarksAsksNoChoiceAndCanBecomeStandard) {
     regsaveAll(*program, 1);
     EXPECT_FALSE(transcript().contains("ausgewählt:"));
     EXPECT_TRUE(QFile::exists(host("run/admin/frg/neu.frg.alt"))) << "no second extension";
-    EXPECT_EQ(program->state.regFile, "d:\\run\\admin\\frg\\neu.frg.alt");
+    EXPECT_EQ(program->state.settings.regFile, "d:\\run\\admin\\frg\\neu.frg.alt");
     ASSERT_EQ(program->listArea().previewList()->count(), 1);
     EXPECT_EQ(program->listArea().previewList()->item(0)->text(),
               "d:\\run\\admin\\frg\\neu.frg.alt");

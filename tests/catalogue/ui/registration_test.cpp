@@ -1,9 +1,9 @@
 #include "catalogue/ui/alias_dialogs.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
-#include "panels/data_panel.h"
+#include "panels/list_area.h"
 #include "support/program_fixture.h"
 
 #include <QLineEdit>
@@ -51,7 +51,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     writeHost("fotos/a.jpg", "x");
     decompose_regstring(*program, "date=2003sep20,lev=7,keys=:see:berg:,path=d:\\fotos\\a.jpg");
     AppState& st = program->state;
-    EXPECT_EQ(st.curPicPath, "d:\\fotos\\a.jpg");
+    EXPECT_EQ(st.registration.picturePath(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
     EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), ":see:berg:");
@@ -74,7 +74,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     EXPECT_EQ(program->filterPanel().rglevelbox()->currentText(), "");
     EXPECT_EQ(date().row(0)[0]->currentText(), "");
     EXPECT_EQ(date().upDownYear()->value(), 2003);
-    EXPECT_EQ(st.curDate, "");
+    EXPECT_EQ(st.registration.date(), "");
 }
 
 // A build shows line after line with the same keys and date; the boxes must end as if each
@@ -142,7 +142,7 @@ TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
     desktop.queueText("d:\\neu\\bilder\\dummy.jpg");
     getPicpath(*program, line, false);
     EXPECT_FALSE(program->state.stopFlag);
-    EXPECT_EQ(program->state.aliasString, ":dev:urlaub:");
+    EXPECT_EQ(program->state.settings.aliasString, ":dev:urlaub:");
     EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
     EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
     EXPECT_TRUE(program->listArea().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));

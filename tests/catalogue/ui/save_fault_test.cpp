@@ -57,7 +57,7 @@ TEST_F(SaveFault, AKeyFileThatCannotBeSyncedKeepsTheOldPool) {
     QDir().mkpath(host("run/admin/fky"));
     writeHost("run/admin/fky/zentro.fky", "alt\r\n");
     program->state.keyPool.add("neu");
-    const QString before = program->state.keyFile;
+    const QString before = program->state.settings.keyFile;
     desktop.queueText("d:\\run\\admin\\fky\\zentro.fky");
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes);
@@ -69,7 +69,8 @@ TEST_F(SaveFault, AKeyFileThatCannotBeSyncedKeepsTheOldPool) {
         << transcript().toStdString();
     EXPECT_EQ(readHost("run/admin/fky/zentro.fky"), "alt\r\n");
     EXPECT_EQ(filesIn("run/admin/fky"), QStringList{"zentro.fky"});
-    EXPECT_EQ(program->state.keyFile, before) << "a file that was not written is not the key file";
+    EXPECT_EQ(program->state.settings.keyFile, before)
+        << "a file that was not written is not the key file";
 }
 
 TEST_F(SaveFault, APictureCopyCutShortNamesBothFiles) {

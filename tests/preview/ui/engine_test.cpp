@@ -40,7 +40,7 @@ struct Engine : zv::testing::ProgramFixture {
         st.slot(1).inUse = true;
         st.showPreview(1) = showPreview;
         st.showData(1) = true;
-        st.seriesStarted = true;
+        program->previewRun.markSeriesStarted();
         for (int i = 0; i < n; ++i)
             pics().source << QString("path=d:\\p\\a.jpg,keys=,lev=,date=%1").arg(10000 + i);
         pics().previewName = "Viele";
@@ -145,7 +145,7 @@ struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {
         st.curPrev = 1;
         st.slot(1).inUse = true;
         st.showPreview(1) = true;
-        st.seriesStarted = true;
+        program->previewRun.markSeriesStarted();
         Preview& pics = program->pics(1);
         for (int i = 0; i < n; ++i)
             pics.source << QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i);

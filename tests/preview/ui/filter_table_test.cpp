@@ -42,7 +42,7 @@ TEST_F(WindowFilter, TheSharedTable) {
     for (const auto& c : zv::testing::filterCases()) {
         filter.shwkeybox()->setEditText(c.keys);
         filter.andkeybox()->setEditText(c.andKey);
-        st.andActive = !c.andKey.isEmpty();
+        program->filter.setAndActive(!c.andKey.isEmpty());
         setRow(f, "lw", c.from);
         setRow(f, "hi", c.to);
         QComboBox* level = filter.shwlevelbox();
@@ -57,7 +57,7 @@ TEST_F(WindowFilter, TheSharedTable) {
         ASSERT_TRUE(program->datePanel().rangeInUse()) << c.name;
         std::vector<int> passing;
         for (int i = 0; i < zv::testing::filterLines().size(); ++i) {
-            st.filterKeys.clear(); // read the boxes again, as each loading step does
+            program->filter.forgetKeys(); // read the boxes again, as each loading step does
             if (filterRegString(*program, zv::testing::filterLines()[i]))
                 passing.push_back(i);
         }
