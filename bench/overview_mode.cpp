@@ -3,9 +3,9 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
-#include "panels/list_area.h"
 #include "catalogue/ui/list_menus.h"
 #include "measure.h"
+#include "panels/list_area.h"
 #include "platform/scripted_desktop.h"
 
 #include <QAction>

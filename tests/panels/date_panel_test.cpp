@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "panels/date_panel.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "preview/ui/preview_state.h"
 
 #include "app/ui/program.h"
-#include "panels/list_area.h"
-#include "panels/filter_panel.h"
 #include "panels/data_panel.h"
+#include "panels/filter_panel.h"
+#include "panels/list_area.h"
 #include "session/ui/main_window.h"
 
 namespace zv {

@@ -3,9 +3,9 @@
 #include "app/ui/program.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "preview/ui/preview_state.h"
-#include "panels/data_panel.h"
 #include "session/ui/main_window.h"
 
 namespace zv {
