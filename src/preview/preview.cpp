@@ -42,6 +42,13 @@ void Preview::selectLine(int i) {
     selection_.setCurrentIndex(shownModel().index(i, 0), QItemSelectionModel::ClearAndSelect);
 }
 
+void Preview::releaseThumbnails() {
+    loader_.clear();
+    releaseThumbs();
+    createdCount = loadedCount = acceptedCount = 0;
+    Q_EMIT thumbnailsReleased();
+}
+
 void Preview::setThumbSelected(int k, bool on) {
     ThumbRecord& r = thumb(k);
     if (r.selected == on)

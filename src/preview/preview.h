@@ -9,6 +9,16 @@
 
 namespace zv {
 
+// What the slideshow asks of the picture window of a preview, beyond what it tells through
+// the preview's signals: whether a picture is still being decoded, and to step on once it is
+// painted. The window implements it; the composition root hands it to the preview.
+class PictureView {
+public:
+    virtual ~PictureView() = default;
+    virtual bool pictureLoading() const = 0;
+    virtual void stepWhenShown() = 0;
+};
+
 // How the grid of a preview is laid out: width and height shares of the screen (tenths),
 // columns and the cell size. The build decodes thumbnails at the cell size, so it is the
 // preview's, not only its window's.
@@ -97,7 +107,25 @@ public:
         Q_EMIT dataRequested(visible, withLines);
     }
     void dropPicture() { Q_EMIT pictureDropped(); }
-    void setTitle(const QString& title) { Q_EMIT titleChanged(title); }
+    // Shows a picture in the picture window (front 1: raised and activated), or moves that
+    // window.
+    void requestPicture(const QString& path, int front) { Q_EMIT pictureRequested(path, front); }
+    void placePicture(const QPoint& at) { Q_EMIT picturePlaced(at); }
+    void setPictureView(PictureView* view) { pictureView_ = view; }
+    bool pictureLoading() const { return pictureView_ && pictureView_->pictureLoading(); }
+    void stepWhenShown() {
+        if (pictureView_)
+            pictureView_->stepWhenShown();
+    }
+    // The current line was chosen (a click in the data window, a step of the slideshow): it is
+    // shown, or, while a rename runs, its selection becomes the rename's range.
+    void activate() { Q_EMIT activated(); }
+    void chooseRange() { Q_EMIT rangeChosen(); }
+    void raiseGrid() { Q_EMIT gridRaised(); }
+    // Lets go of every thumbnail (the preview was ended); the grid empties.
+    void releaseThumbnails();
+    // A new caption for the grid window; unless always, only a window on the screen takes it.
+    void setTitle(const QString& title, bool always = false) { Q_EMIT titleChanged(title, always); }
     // The lines of the preview file as written last (the data window shows them on request).
     void setScratch(const QStringList& lines) {
         scratch = lines;
@@ -123,7 +151,13 @@ Q_SIGNALS:
     void gridRequested(bool visible);
     void dataRequested(bool visible, bool withLines);
     void pictureDropped();
-    void titleChanged(const QString& title);
+    void titleChanged(const QString& title, bool always);
+    void pictureRequested(const QString& path, int front);
+    void picturePlaced(const QPoint& at);
+    void activated();
+    void rangeChosen();
+    void gridRaised();
+    void thumbnailsReleased();
     void scratchChanged();
     void closed();
 
@@ -133,6 +167,7 @@ private:
     bool rangeSelection_ = false;
     bool gridShown_ = false;
     QRect dataGeometry_;
+    PictureView* pictureView_ = nullptr;
     QItemSelectionModel selection_;
     GridSettings grid_;
     ThumbLoader loader_;

@@ -10,11 +10,9 @@
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/tformjpg.h"
 #include "windows/thumb_grid.h"
-#include "windows/tsimg.h"
 
 #include <QMainWindow>
 
@@ -44,7 +42,7 @@ void greyFrame(Program& p, int slot, int k, bool evenSelected) {
 
 void selectAndShow(Program& p, int slot, int item) {
     p.pics(slot).selectLine(item);
-    p.sout(slot).reglistboxClick();
+    p.pics(slot).activate();
 }
 
 } // namespace
@@ -131,7 +129,7 @@ void eClick(Program& p, int slot) {
     p.pics(slot).selectLine(last);
     pics.setCurrentItem(last);
     pics.currentPicture = pics.loadedCount;
-    p.sout(slot).reglistboxClick();
+    pics.activate();
 }
 
 void nextPic(Program& p, int slot) {
@@ -149,7 +147,7 @@ void nextPic(Program& p, int slot) {
     pics.currentPicture = c + 1;
     if (p.state.showPreview(slot))
         greyFrame(p, slot, c + 1, false);
-    p.sout(slot).reglistboxClick();
+    pics.activate();
 }
 
 void lastPic(Program& p, int slot) {
@@ -163,7 +161,7 @@ void lastPic(Program& p, int slot) {
         p.pics(slot).selectLine(c - 1);
         if (p.state.showPreview(slot))
             greyFrame(p, slot, pics.currentPicture, false);
-        p.sout(slot).reglistboxClick();
+        pics.activate();
         return;
     }
     slideend(p, slot, QStringLiteral("Anfang der Bildserie %1 erreicht").arg(slot));
@@ -223,9 +221,8 @@ void SlideTimerTimer(Program& p) {
     Preview& pics = p.pics(slot);
     if (!st.stopFlag && pics.shownCount() > pics.currentItem() + 1) {
         // Every picture is shown before the show moves on, however short the interval.
-        TFormJPG& window = p.jpg(slot);
-        if (window.pictureLoading()) {
-            window.stepWhenShown();
+        if (pics.pictureLoading()) {
+            pics.stepWhenShown();
             return;
         }
         f.slideTimer().setInterval(st.slot(slot).slideInterval);
@@ -314,7 +311,7 @@ void scalelabMouseUp(Program& p, Qt::MouseButton button) {
     st.stretched(slot) = (s == 0);
     st.slot(slot).scaleIndex = s;
     p.mainWindow().showSlideState();
-    p.jpg(slot).move(1, 1);
+    p.pics(slot).placePicture(QPoint(1, 1));
     showPicture(p, p.pics(slot).currentPicturePath, s);
 }
 
@@ -340,8 +337,8 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     st.stopFlag = false;
     pics.pending = 0;
     pics.seriesPos = 0;
-    p.jpg(slot).hide();
-    p.simg(slot).hide();
+    pics.dropPicture();
+    pics.requestGrid(false);
     pics.currentPicturePath.clear();
     pics.setCurrentItem(-1);
     pics.currentPicture = -1;
@@ -374,9 +371,9 @@ void exClick(Program& p, int slot) {
     Preview& pics = p.pics(slot);
     p.mainWindow().slideTimer().stop();
     pics.previewName.clear();
-    p.sout(slot).hide();
+    pics.requestData(false);
     if (st.showPreview(slot))
-        p.simg(slot).releaseThumbs();
+        pics.releaseThumbnails();
     pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
     st.slot(slot).curPicDir.clear();
     setCurPrev(p, 0, QStringLiteral("TFoto.exClick"));

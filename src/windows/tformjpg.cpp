@@ -11,11 +11,9 @@
 #include "preview/picture_math.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_state.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
-#include "windows/tsimg.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>
@@ -77,7 +75,25 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     Preview& shown = program.pics(tag_);
     connect(&shown, &Preview::pictureDropped, this, [this] { hide(); });
     connect(&shown, &Preview::closed, this, [this] { hide(); });
+    connect(&shown, &Preview::pictureRequested, this, &TFormJPG::showRequested);
+    connect(&shown, &Preview::picturePlaced, this, [this](const QPoint& at) { move(at); });
+    shown.setPictureView(this);
     hide();
+}
+
+void TFormJPG::showRequested(const QString& path, int front) {
+    if (isMinimized())
+        showNormal();
+    loadPicture(path);
+    show();
+    if (front == 1) {
+        raise();
+        activateWindow();
+    }
+    if (program_.mainWindow().showKeysAndDateAction()->isChecked())
+        showRegistrationOverlay();
+    else
+        helpmemo()->hide();
 }
 
 bool TFormJPG::stretched() const {
@@ -473,7 +489,7 @@ void TFormJPG::Bildeditor1Click() {
 
 void TFormJPG::Previewvisible1Click() {
     program_.mainWindow().widget()->raise();
-    program_.simg(tag_).raise();
+    program_.pics(tag_).raiseGrid();
 }
 
 void TFormJPG::changeEvent(QEvent* event) {
@@ -531,19 +547,7 @@ bool showPicture(Program& p, QString path, int front) {
     const int slot = p.state.curPrev;
     if (!checkFile(p, path, slot))
         return false;
-    TFormJPG& window = p.jpg(slot);
-    if (window.isMinimized())
-        window.showNormal();
-    window.loadPicture(path);
-    window.show();
-    if (front == 1) {
-        window.raise();
-        window.activateWindow();
-    }
-    if (p.mainWindow().showKeysAndDateAction()->isChecked())
-        window.showRegistrationOverlay();
-    else
-        window.helpmemo()->hide();
+    p.pics(slot).requestPicture(path, front);
     MainWindow& f = p.mainWindow();
     p.filterPanel().takelabel()->setColours(colour::grey,
                                             p.filterPanel().takelabel()->fontColour());

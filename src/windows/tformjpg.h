@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/picture_loader.h"
+#include "preview/preview.h"
 
 #include <optional>
 
@@ -22,7 +23,7 @@ bool showPicture(Program& p, QString path, int front);
 
 // The picture window of one slot: one picture at a reduction or stretched to the screen,
 // driven mostly by one-key commands.
-class TFormJPG : public QWidget {
+class TFormJPG : public QWidget, public PictureView {
     Q_OBJECT
 public:
     TFormJPG(Program& program, QWidget* owner);
@@ -37,9 +38,11 @@ public:
     QPlainTextEdit* helpmemo() { return helpmemo_; }
     QLabel* image() { return image_; }
     // The picture asked for last is still being decoded.
-    bool pictureLoading() const { return loader_.busy() || adoptPrefetch_; }
+    bool pictureLoading() const override { return loader_.busy() || adoptPrefetch_; }
     // A slideshow step came while the picture was still loading: take it once it is shown.
-    void stepWhenShown() { stepWhenShown_ = true; }
+    void stepWhenShown() override { stepWhenShown_ = true; }
+    // The preview asks for a picture (front 1: raised and activated).
+    void showRequested(const QString& path, int front);
     // Decodes the picture at `path` ahead, at the scale loadPicture would use now, so that
     // stepping to it shows it at once.
     void prefetch(const QString& path);

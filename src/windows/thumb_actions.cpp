@@ -9,11 +9,10 @@
 #include "session/ui/main_window.h"
 #include "windows/thumb_grid.h"
 #include "windows/thumb_menu.h"
-#include "windows/tsimg.h"
 
 namespace zv {
 
-void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
+void pimageMouseUp(Program& p, ThumbGrid& grid, int imageNumber, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos) {
     Q_UNUSED(globalPos);
     const int slot = slotOfImageNumber(imageNumber);
@@ -36,7 +35,6 @@ void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
     r.mark =
         quint8((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::AltModifier ? 2 : 0) |
                (modifiers & Qt::ControlModifier ? 4 : 0));
-    ThumbGrid& grid = p.simg(slot).grid();
     grid.update();
     // The menu opens below the middle of the thumbnail.
     const int s = grid.cellSize();
@@ -56,6 +54,23 @@ void markThumbnail(Program& p, int slot, int n, bool select) {
     r.selected = select;
     r.frameColour = select ? QColor(255, 0, 255) : QColor(128, 128, 128);
     p.pics(slot).touchThumb(n);
+}
+
+void clearMarks(Program& p) {
+    AppState& st = p.state;
+    if (st.curPrev == 0)
+        return;
+    Preview& pics = p.pics(st.curPrev);
+    for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
+        ThumbRecord& r = pics.thumb(i);
+        if (r.visible)
+            r.frameColour = colour::grey;
+        r.selected = false;
+    }
+    p.thumbMove.cancel();
+    pics.currentPicture = -1;
+    pics.setCurrentItem(-1);
+    pics.touchThumb(0);
 }
 
 void CopyPicFileProc(Program& p, int slot) {
@@ -83,7 +98,7 @@ void CopyPicFileProc(Program& p, int slot) {
             if (r.selected)
                 copyPictureFile(p, r.picturePath, lpath::join(dir, lpath::fileName(r.picturePath)));
         }
-        p.simg(slot).ClrLabelClick();
+        clearMarks(p);
         return;
     }
     copyPictureFile(p, path, *target);

@@ -7,10 +7,11 @@
 namespace zv {
 
 class Program;
+class ThumbGrid;
 
 // A mouse button released on a thumbnail, named by its image number (index x 50 + slot): the
 // slot becomes current; a left click marks the thumbnail as the one clicked and current.
-void pimageMouseUp(Program& p, int imageNumber, Qt::MouseButton button,
+void pimageMouseUp(Program& p, ThumbGrid& grid, int imageNumber, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos);
 
 } // namespace zv
@@ -22,5 +23,7 @@ void markThumbnail(Program& p, int slot, int n, bool select);
 // Copies the current picture file (or, when it is selected, all selected ones) to a place the
 // user chooses.
 void CopyPicFileProc(Program& p, int slot);
+// Clears the marks and the selection of the current preview's thumbnails, and a pending move.
+void clearMarks(Program& p);
 
 } // namespace zv

@@ -9,12 +9,10 @@
 #include "preview/thumb_move.h"
 #include "preview/ui/preview_commands.h"
 #include "preview/ui/preview_engine.h"
-#include "registration/ui/tsout.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
 #include "windows/thumb_grid.h"
-#include "windows/tsimg.h"
 
 #include <QMenu>
 
@@ -78,14 +76,14 @@ void ImageFun1Click(Program& p) {
         st.slot(s).scaleIndex = 1;
         p.mainWindow().showSlideState();
     }
-    p.simg(s).setWindowTitle(QStringLiteral("no Slide Info"));
+    pics.setTitle(QStringLiteral("no Slide Info"), true);
     if (n < 1 || n > pics.allocatedThumbs() || !checkFile(p, pics.thumb(n).picturePath, s))
         return;
     greyUnlessSelected(p, s, n);
     const int index = pics.indexOfShown(pics.thumb(n).regString);
     pics.setCurrentItem(index >= 0 ? index : n - 1);
-    p.pics(s).selectLine(pics.currentItem());
-    p.sout(s).reglistboxClick();
+    pics.selectLine(pics.currentItem());
+    pics.activate();
 }
 
 void ImageFun2Click(Program& p) {

@@ -102,7 +102,7 @@ TSimg::TSimg(Program& program, QWidget* owner)
     scrollBox_->setWidgetResizable(false);
     connect(grid_, &ThumbGrid::thumbReleased, this,
             [this](int k, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global) {
-                pimageMouseUp(program_, imageNumber(k, tag_), b, m, global);
+                pimageMouseUp(program_, *grid_, imageNumber(k, tag_), b, m, global);
             });
     Preview& pics = program.pics(slot);
     observe(pics);
@@ -136,9 +136,15 @@ void TSimg::observe(Preview& preview) {
     connect(&preview, &Preview::thumbChanged, this, repaint);
     connect(&preview, &Preview::thumbSelectionChanged, this, repaint);
     connect(&preview, &Preview::gridRequested, this, [this](bool on) { setVisible(on); });
-    connect(&preview, &Preview::titleChanged, this, [this](const QString& title) {
-        if (isVisible())
+    connect(&preview, &Preview::titleChanged, this, [this](const QString& title, bool always) {
+        if (always || isVisible())
             setWindowTitle(title);
+    });
+    connect(&preview, &Preview::gridRaised, this, [this] { raise(); });
+    connect(&preview, &Preview::thumbnailsReleased, this, [this] {
+        const GridSettings& g = model().grid();
+        grid_->setGeometryParams(g.cellSize, g.columns, 0);
+        grid_->update();
     });
     connect(&preview, &Preview::closed, this, [this] { hide(); });
     connect(&preview, &Preview::gridSettingsChanged, this, [this] { showGridSettings(); });
@@ -226,15 +232,6 @@ void TSimg::FormResize() {
     fitWindow();
 }
 
-void TSimg::releaseThumbs() {
-    Preview& pics = program_.pics(tag_);
-    pics.loader().clear();
-    pics.releaseThumbs();
-    pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
-    grid_->setGeometryParams(pics.grid().cellSize, pics.grid().columns, 0);
-    grid_->update();
-}
-
 void TSimg::updateThumb(int k) {
     grid_->updateThumb(k);
 }
@@ -318,20 +315,7 @@ void TSimg::LabelSClick() {
 }
 
 void TSimg::ClrLabelClick() {
-    AppState& st = program_.state;
-    if (st.curPrev == 0)
-        return;
-    Preview& pics = program_.pics(st.curPrev);
-    for (int i = 1; i <= std::min(pics.createdCount, pics.allocatedThumbs()); ++i) {
-        ThumbRecord& r = pics.thumb(i);
-        if (r.visible)
-            r.frameColour = colour::grey;
-        r.selected = false;
-    }
-    program_.thumbMove.cancel();
-    pics.currentPicture = -1;
-    pics.setCurrentItem(-1);
-    pics.touchThumb(0);
+    clearMarks(program_);
 }
 
 void TSimg::showEvent(QShowEvent* event) {

@@ -33,8 +33,6 @@ public:
     // Lays the grid out: cells row by row from (5, 5), the scroll box and the window size.
     void ScrollBox1Resize();
     void applyWindowLimits();
-    // Removes every thumbnail (the preview was ended).
-    void releaseThumbs();
     // Repaints one thumbnail after its record changed.
     void updateThumb(int k);
     ThumbGrid& grid() { return *grid_; }

@@ -10,8 +10,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace zv::testing {
+
+// A window of the running program by its object name ("TFormJPG1", "TSout1", "TSimg1"), as a
+// user finds it on the screen; the program itself hands out no windows.
+template <class W> W& windowOf(Program& p, const QString& name) {
+    W* w = p.foto().findChild<W*>(name);
+    if (!w)
+        throw std::runtime_error("no window " + name.toStdString());
+    return *w;
+}
 
 // A started program on the scripted desktop, with the drive d: mapped to a temporary
 // directory that serves as start directory (d:\run).

@@ -58,7 +58,7 @@ TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
     buildSeries();
     Program& p = *program;
     Preview& pics = p.pics(1);
-    TFormJPG& window = p.jpg(1);
+    TFormJPG& window = zv::testing::windowOf<TFormJPG>(p, "TFormJPG1");
     aClick(p, 1);
     ASSERT_EQ(pics.currentItem(), 0);
     ASSERT_TRUE(window.pictureLoading()) << "decoded on the worker";
@@ -106,5 +106,5 @@ TEST_F(Slideshow, APictureBeyondTheDecodersLimitIsReportedNotShownBlank) {
     EXPECT_TRUE(showPicture(*program, "d:\\p\\riesig.jpg", 0));
     EXPECT_TRUE(transcript().contains("ist zu gross zum Anzeigen (65000 x 65000 Pixel)"))
         << transcript().toStdString();
-    EXPECT_FALSE(program->jpg(1).pictureLoading());
+    EXPECT_FALSE(zv::testing::windowOf<TFormJPG>(*program, "TFormJPG1").pictureLoading());
 }

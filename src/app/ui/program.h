@@ -97,13 +97,17 @@ public:
     DataPanel& dataPanel();
     // Called first by the main window's constructor, so that what it calls can reach it.
     void attachMainWindow(TFoto* main) { main_ = main; }
+
+private:
+    // The windows of the slots, for the main window that composes them; every other part of
+    // the program reaches a slot through its preview.
+    friend class TFoto;
     TFormJPG& jpg(int slot);
     TSout& sout(int slot);
     TSimg& simg(int slot);
     bool hasSimg(int slot) const;
     TFotren& fotren() { return *fotren_; }
 
-private:
     std::array<std::unique_ptr<Preview>, kSlotCount> pictures_;
     std::unique_ptr<TFoto> foto_;
     TFoto* main_ = nullptr;

@@ -271,6 +271,14 @@ bool TFoto::hasPendingWork() const {
            program_.exportJob.running();
 }
 
+void TFoto::startRename(int slot) {
+    program_.fotren().rename_start(slot);
+}
+
+void TFoto::closeRename() {
+    program_.fotren().hide();
+}
+
 void TFoto::overviewBuildStep() {
     if (overviewBuildRunning(program_))
         CreateFRGList(program_);

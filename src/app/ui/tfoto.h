@@ -87,6 +87,8 @@ public:
     void startAux() override;
     void wakeAux() override;
     QAction* showKeysAndDateAction() override { return showKeysAndDate_; }
+    void startRename(int slot) override;
+    void closeRename() override;
     QWidget* widget() override { return this; }
     QAction* saveConfigAction() { return saveConfig_; }
 

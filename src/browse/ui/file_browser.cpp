@@ -7,7 +7,6 @@
 #include "platform/logical_path.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
-#include "windows/tsimg.h"
 
 #include <QSignalBlocker>
 
@@ -212,7 +211,7 @@ void DirBoxClick(Program& p, int row) {
     if (st.curPrev >= 1 && p.pics(st.curPrev).regRunState == 2) {
         p.pics(st.curPrev).regRunState = 0;
         p.walk.clear();
-        p.simg(st.curPrev).show();
+        p.pics(st.curPrev).requestGrid(true);
     }
     DirBoxChange(p, box->item(row)->text());
 }

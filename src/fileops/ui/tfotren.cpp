@@ -49,6 +49,10 @@ TFotren::TFotren(Program& program, QWidget* owner)
     connect(rangelab_, &ClickLabel::doubleClicked, this, [this] { rangelabDblClick(); });
     connect(renedit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { reneditChange(text); });
+    // A click in a data window while the rename is open chooses its range there.
+    for (int s = 1; s <= kMaxUsableSlots; ++s)
+        connect(&program.pics(s), &Preview::rangeChosen, this,
+                [this, s] { takeSelectionRange(s); });
 }
 
 void TFotren::rename_start(int s) {

@@ -8,7 +8,6 @@
 #include "catalogue/ui/regstring_controls.h"
 #include "fileops/copy_target.h"
 #include "fileops/ui/export_commands.h"
-#include "fileops/ui/tfotren.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/file_browser_panel.h"
@@ -243,7 +242,7 @@ void prevfunClick(Program& p, const QString& item) {
         refreshPreview(p, s);
         refreshPrevState(p, QStringLiteral("prevfun3"));
     } else if (item == QLatin1String("prevfun4")) {
-        p.fotren().rename_start(s);
+        p.mainWindow().startRename(s);
         refreshPrevState(p, QStringLiteral("prevfun4"));
     } else if (item == QLatin1String("prevfun5")) {
         regsaveAll(p, s);
@@ -273,7 +272,7 @@ void prevfunClick(Program& p, const QString& item) {
         pics.previewListCopy.clear();
         exClick(p, s);
         p.datePanel().clearRegistrationDate();
-        p.fotren().hide();
+        p.mainWindow().closeRename();
     } else if (item == QLatin1String("prevfun12")) {
         SortPreviewByDate(p, s, true);
     } else if (item == QLatin1String("prevfun14")) {

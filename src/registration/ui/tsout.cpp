@@ -1,7 +1,6 @@
 #include "registration/ui/tsout.h"
 
 #include "app/ui/program.h"
-#include "fileops/ui/tfotren.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 
@@ -53,6 +52,7 @@ TSout::TSout(Program& program, QWidget* owner)
             regListBox_->setVisible(true);
     });
     connect(&preview, &Preview::closed, this, [this] { hide(); });
+    connect(&preview, &Preview::activated, this, [this] { reglistboxClick(); });
     connect(&preview, &Preview::scratchChanged, this, [this, &preview] {
         tmpListBox_->clear();
         tmpListBox_->addItems(preview.scratch);
@@ -69,7 +69,7 @@ TSout::TSout(Program& program, QWidget* owner)
 void TSout::reglistboxClick() {
     if (program_.state.renameVisible) {
         // The rename window takes the selection as its range.
-        program_.fotren().takeSelectionRange(tag_);
+        program_.pics(tag_).chooseRange();
         return;
     }
     Preview& pics = program_.pics(tag_);

@@ -59,6 +59,9 @@ public:
     virtual QMenu* prevPopupMenu() = 0;
     virtual QMenu* thumbMenu() = 0;
     virtual QAction* showKeysAndDateAction() = 0;
+    // The rename window: opened for a slot's preview, or closed.
+    virtual void startRename(int slot) = 0;
+    virtual void closeRename() = 0;
 
     // Slideshow direction and single stepping, set by the arrow commands.
     bool slideForward = true;

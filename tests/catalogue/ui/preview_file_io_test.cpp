@@ -79,7 +79,7 @@ TEST_F(PreviewFileIo, SavingTheUnmarkedPicturesWritesExactlyThoseLines) {
     EXPECT_EQ(pics().changes, 0);
     EXPECT_EQ(pics().previewName, "Urlaub ohne Auswahl");
     EXPECT_EQ(pics().previewFilePath, "d:\\run\\admin\\frg\\urlaub.frg");
-    EXPECT_EQ(program->sout(1).tmpListBox()->count(), 9);
+    EXPECT_EQ(zv::testing::windowOf<TSout>(*program, "TSout1").tmpListBox()->count(), 9);
     EXPECT_EQ(pics().source.size(), 10) << "the source list follows the whole shown list";
 }
 

@@ -107,11 +107,11 @@ TEST_F(Engine, ClosingAChangedPreviewWindowAsksBeforeDroppingTheChanges) {
     build();
     pics().changes = 2;
     desktop.queueButton(Button::No);
-    program->simg(1).close();
+    zv::testing::windowOf<TSimg>(*program, "TSimg1").close();
     EXPECT_TRUE(transcript().contains("  |  Vorschau 1 schliessen: 2 Änderung(en) speichern?"));
     EXPECT_EQ(pics().changes, 0);
     EXPECT_EQ(pics().previewName, "");
-    EXPECT_FALSE(program->simg(1).isVisible());
+    EXPECT_FALSE(zv::testing::windowOf<TSimg>(*program, "TSimg1").isVisible());
     EXPECT_EQ(pics().shownCount(), 3) << "the thumbnails and the shown list stay";
 
     // Ja saves through the preview writer before the counter is cleared.
@@ -121,8 +121,8 @@ TEST_F(Engine, ClosingAChangedPreviewWindowAsksBeforeDroppingTheChanges) {
     desktop.queueText("Gerettet");
     desktop.queueText("d:\\run\\gerettet.frg");
     desktop.queueButton(Button::No);
-    program->simg(1).show();
-    program->simg(1).close();
+    zv::testing::windowOf<TSimg>(*program, "TSimg1").show();
+    zv::testing::windowOf<TSimg>(*program, "TSimg1").close();
     EXPECT_TRUE(QFile::exists(host("run/gerettet.frg")));
 }
 
