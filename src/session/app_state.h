@@ -96,8 +96,10 @@ public:
     QString keyFile;
     QString frgListFile;
     QString helpFile;
-    int mainx = 100;
+    int mainx = 100; // the main window's frame, as the window manager reports it
     int mainy = 100;
+    int mainw = 0; // its client size; 0 while none is remembered (the design size then)
+    int mainh = 0;
     int aboutx = 100;
     int abouty = 700;
     int imageSize = 70;
@@ -122,6 +124,9 @@ public:
     // zentro.ini as it was read at start (empty when there was none) or written last: what the
     // save at shut-down merges from when the file changed on disk meanwhile.
     std::optional<QByteArray> configAsRead;
+    // The settings at the end of start-up when the start directory had no zentro.ini (see
+    // Config::worthWriting); empty when it had one.
+    std::optional<QByteArray> settingsAtStart;
     KeyList collectedKeys;
     KeysHistory keysHistory;
 

@@ -62,6 +62,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormResize();
@@ -94,6 +95,10 @@ private:
     ThumbGrid* grid_ = nullptr;
     ThumbLoader loader_;
     bool passedOver_ = false;
+    // The size the window was last fitted to its grid; any other size came from the user, and
+    // then the grid follows the window until a grid setting (H, V, Col) fits it again.
+    QSize fittedSize_;
+    bool userSized_ = false;
 };
 
 } // namespace zv

@@ -182,13 +182,17 @@ void TFoto::initFun() {
     }
     for (int i = 1; i <= state_.anzPrev; ++i)
         program_.pics(i).clearShown();
-    move(state_.mainx, state_.mainy);
+    if (state_.mainw > 0 && state_.mainh > 0)
+        resize(state_.mainw, state_.mainh);
+    placement_.emplace(QPoint(state_.mainx, state_.mainy));
+    move(placement_->firstMove());
     about_->move(state_.aboutx, state_.abouty);
     state_.creatingSlot = 0;
     showModes(state_.curPrev, false, true);
     program_.pics(state_.curPrev).previewFilePath =
         paths::rerootAdmin(state_.regFile, state_.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
+    Config(state_, program_.fs).noteSettingsAtStart();
     state_.initPending = false;
     // The first layout for the real size: one pixel less forces it.
     layoutMain(QSize(centralWidget()->width(), centralWidget()->height() - 1));
@@ -240,8 +244,16 @@ void TFoto::showCount(int a, int b, int c) {
 }
 
 void TFoto::rememberWindowPositions() {
+    if (placement_ && !placement_->settled()) {
+        const QRect frame = frameGeometry();
+        if (const auto to = placement_->look(frame.topLeft(), frame.size() != size()))
+            move(*to);
+        return;
+    }
     state_.mainx = x();
     state_.mainy = y();
+    state_.mainw = width();
+    state_.mainh = height();
     if (about_->isVisible()) {
         state_.aboutx = about_->x();
         state_.abouty = about_->y();

@@ -263,7 +263,9 @@ void closePreview(Program& p, int slot) {
 
 void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
-    if (path == st.regFile)
+    // Paths name files without regard to case (a save dialog may answer in capitals): the
+    // standard preview saved again is no new standard preview, and is not asked about.
+    if (path.compare(st.regFile, Qt::CaseInsensitive) == 0)
         return;
     QListWidget* list = p.listArea().previewList();
     PictureList& pics = p.pics(slot);

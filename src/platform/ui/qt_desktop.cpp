@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -59,14 +60,33 @@ Button QtDesktop::messageBox(MsgType type, const QString& text, const Buttons& b
     return buttons.value(0, Button::None);
 }
 
+void fitToTitle(QWidget& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    // The window icon and three buttons of a usual title bar, and its margins.
+    constexpr int kTitleBarExtras = 140;
+    int width = QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarExtras;
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    // A layout that sets the dialog's limits itself would undo a minimum set here.
+    if (QLayout* layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+    dialog.resize(std::max(dialog.sizeHint().width(), dialog.minimumWidth()),
+                  dialog.sizeHint().height());
+}
+
 std::optional<QString> QtDesktop::inputBox(const QString& caption, const QString& prompt,
                                            const QString& initial) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    fitToTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest& request) {
@@ -139,6 +159,10 @@ StartResult QtDesktop::startProgram(const QString& program, const QStringList& a
 
 bool QtDesktop::openHelp(const QString& logicalPath) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fs_->toHost(logicalPath)));
+}
+
+QString QtDesktop::shippedHelpPage() const {
+    return findShippedHelpPage(QCoreApplication::applicationDirPath());
 }
 
 QSize QtDesktop::screenSize() const {

@@ -27,6 +27,7 @@ public:
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              bool show) override;
     bool openHelp(const QString& logicalPath) override;
+    QString shippedHelpPage() const override;
     QSize screenSize() const override;
     QDate today() const override { return QDate::currentDate(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
@@ -40,5 +41,9 @@ private:
 
 // "text|pattern|text|pattern" into Qt's "text (pattern);;..." form.
 QString qtFilter(const QString& filter);
+
+// Makes a dialog at least as wide as its title needs in the title bar (its bold font, and the
+// icon and buttons beside it), within the screen: the window manager cuts a longer title.
+void fitToTitle(QWidget& dialog);
 
 } // namespace zv
