@@ -31,4 +31,10 @@ void elideInTheMiddle(QListView* list);
 // True when `text` does not fit into `width` pixels of `metrics` and is drawn elided.
 bool elidedAt(const QFontMetrics& metrics, const QString& text, int width);
 
+// `text` shortened to `width` pixels. A line with a path ("path=d:\a\b\c.jpg,keys=…" or
+// "d:\a\b\") loses the middle of its directories: its start up to the first backslash, its
+// last name and all behind it stay; where that is too wide, the start goes too, and then the
+// end. Other lines lose their middle.
+QString elideLine(const QFontMetrics& metrics, const QString& text, int width);
+
 } // namespace zv

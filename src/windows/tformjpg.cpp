@@ -19,6 +19,7 @@
 #include "windows/tsimg.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -137,11 +138,11 @@ void TFormJPG::loadPicture(const QString& path) {
         scrollBox_->setAlignment(Qt::AlignCenter);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The window manager sizes a full-screen window; a resize of ours would end it.
         if (!isFullScreen()) {
             normalPos_ = pos();
             setWindowState(windowState() | Qt::WindowFullScreen);
         }
-        resize(screen);
     } else {
         if (isFullScreen()) {
             setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -485,6 +486,11 @@ void TFormJPG::leaveStretched() {
     st.slot(tag_).scaleIndex = scaleBeforeStretch_;
     program_.mainWindow().showSlideState();
     showPicture(program_, program_.pics(tag_).currentPicturePath, 1);
+}
+
+void TFormJPG::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scrollBox_->resize(size()); // the scroll box fills the window, full screen too
 }
 
 void TFormJPG::FormKeyUp(int key) {

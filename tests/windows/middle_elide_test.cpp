@@ -12,7 +12,7 @@ using namespace zv;
 namespace {
 
 const QString kLong =
-    "z:\\home\\ann\\fotos\\urlaub 2003\\am see\\tag 1\\img_0101.jpg,keys=:see:berg:"
+    "path=z:\\home\\ann\\fotos\\urlaub 2003\\am see\\tag 1\\img_0101.jpg,keys=:see:berg:"
     "wandern:,lev=3,date=2003sep14";
 
 // The tool tip the list's delegate shows over a line; empty when it shows none.
@@ -51,4 +51,38 @@ TEST(MiddleElide, LongLinesStayWithinTheListAndShowInFullAsToolTip) {
     QApplication::processEvents();
     EXPECT_GE(list.visualItemRect(list.item(1)).width(), wide - 40);
     EXPECT_TRUE(toolTipAt(list, 1).isEmpty());
+}
+
+// A registration line too wide for the data window keeps its drive, its file name and its
+// keys, and loses the middle of its directories; a directory keeps its last name.
+TEST(MiddleElide, PathsLoseTheirDirectoriesNotTheirNames) {
+    const QFontMetrics fm(QApplication::font());
+    const int width = fm.horizontalAdvance("path=z:\\home\\") +
+                      fm.horizontalAdvance("\\img_0101.jpg,keys=:see:berg:wandern:,lev=3,"
+                                           "date=2003sep14") +
+                      fm.horizontalAdvance("ann\\fot\u2026");
+    const QString line = elideLine(fm, kLong, width);
+    EXPECT_LE(fm.horizontalAdvance(line), width);
+    EXPECT_TRUE(line.startsWith("path=z:\\home")) << line.toStdString();
+    EXPECT_TRUE(line.contains("\u2026")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("\\img_0101.jpg,keys=:see:berg:wandern:,lev=3,date=2003sep14"))
+        << line.toStdString();
+
+    const QString dir = "z:\\work\\wt-first10\\build\\demo\\admin\\";
+    const QString shortDir = elideLine(fm, dir, fm.horizontalAdvance("z:\\wor\u2026\\admin\\"));
+    EXPECT_TRUE(shortDir.startsWith("z:\\")) << shortDir.toStdString();
+    EXPECT_TRUE(shortDir.endsWith("\u2026\\admin\\")) << shortDir.toStdString();
+    // What fits stays as it is; a plain name loses its middle.
+    EXPECT_EQ(elideLine(fm, dir, 10000), dir);
+    EXPECT_TRUE(elideLine(fm, "IMG_0101_sehr_langer_name.JPG", 80).contains("\u2026"));
+}
+
+// Narrower than the drive, the name and the keys together: the name and the keys stay.
+TEST(MiddleElide, ANarrowListKeepsTheNameAndTheKeys) {
+    const QFontMetrics fm(QApplication::font());
+    const int width = fm.horizontalAdvance("\u2026\\img_0101.jpg,keys=:see:berg:wandern:,lev");
+    const QString line = elideLine(fm, kLong, width);
+    EXPECT_LE(fm.horizontalAdvance(line), width);
+    EXPECT_TRUE(line.startsWith("\u2026\\img_0101.jpg,keys=:see:berg:wandern:"))
+        << line.toStdString();
 }

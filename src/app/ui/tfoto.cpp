@@ -182,8 +182,10 @@ void TFoto::initFun() {
     }
     for (int i = 1; i <= state_.anzPrev; ++i)
         program_.pics(i).clearShown();
-    if (state_.mainw > 0 && state_.mainh > 0)
-        resize(state_.mainw, state_.mainh);
+    if (state_.mainw > 0 && state_.mainh > 0) {
+        wantedSize_ = QSize(state_.mainw, state_.mainh);
+        resize(*wantedSize_);
+    }
     placement_.emplace(QPoint(state_.mainx, state_.mainy));
     move(placement_->firstMove());
     about_->move(state_.aboutx, state_.abouty);
@@ -246,7 +248,11 @@ void TFoto::showCount(int a, int b, int c) {
 void TFoto::rememberWindowPositions() {
     if (placement_ && !placement_->settled()) {
         const QRect frame = frameGeometry();
-        if (const auto to = placement_->look(frame.topLeft(), frame.size() != size()))
+        const bool framed = frame.size() != size();
+        // A size asked for before the window was framed may be lost on the way.
+        if (framed && wantedSize_ && size() != *wantedSize_)
+            resize(*wantedSize_);
+        if (const auto to = placement_->look(frame.topLeft(), framed))
             move(*to);
         return;
     }

@@ -164,6 +164,7 @@ private:
     std::optional<int> lastTop_;
     // The remembered frame position being restored; positions are remembered once it settled.
     std::optional<FramePlacement> placement_;
+    std::optional<QSize> wantedSize_; // the remembered size, asked for until it is placed
     std::optional<int> initAdminHeight_;
     // Telling a single from a double click on the file box: releases since the last decision
     // and aux ticks since the first of them.

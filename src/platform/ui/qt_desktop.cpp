@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 namespace zv {
@@ -60,6 +64,20 @@ Button QtDesktop::messageBox(MsgType type, const QString& text, const Buttons& b
     return buttons.value(0, Button::None);
 }
 
+LocalisedFileList::LocalisedFileList(QObject* parent)
+    : QIdentityProxyModel(parent) {}
+
+QVariant LocalisedFileList::data(const QModelIndex& index, int role) const {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+        return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == 1)
+        return files->isDir(source) ? QVariant(QString())
+                                    : QVariant(QLocale().formattedDataSize(files->size(source)));
+    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+}
+
 void fitToTitle(QWidget& dialog) {
     QFont font = dialog.font();
     font.setBold(true);
@@ -102,6 +120,18 @@ std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest&
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog writes sizes and dates in the machine's locale; the program's is German.
+    dialog.setProxyModel(new LocalisedFileList(&dialog));
+    // Size, type and date as wide as they are written ("921 Bytes", "Einfaches Textdokument").
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column <= 3; ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        constexpr int kWideEnough = 800; // the four columns beside the places
+        if (const QScreen* screen = dialog.screen())
+            dialog.resize(std::max(dialog.width(),
+                                   std::min(kWideEnough, screen->availableGeometry().width())),
+                          dialog.height());
+    }
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(QString(request.defaultExt).remove(QLatin1Char('.')));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
