@@ -1,15 +1,22 @@
 #include "session/frame_placement.h"
 
+#include <algorithm>
+
 namespace zv {
 
-std::optional<QPoint> FramePlacement::look(QPoint frameNow, bool framed) {
+std::optional<QPoint> FramePlacement::look(const QRect& frameNow, bool framed) {
     if (settled_)
         return std::nullopt;
     if (--looksLeft_ <= 0)
         settled_ = true;
     if (!framed)
         return std::nullopt;
-    const QPoint off = wanted_ - frameNow;
+    if (screen_.isValid()) {
+        const int x = std::min(wanted_.x(), screen_.right() + 1 - frameNow.width());
+        const int y = std::min(wanted_.y(), screen_.bottom() + 1 - frameNow.height());
+        wanted_ = QPoint(std::max(x, screen_.left()), std::max(y, screen_.top()));
+    }
+    const QPoint off = wanted_ - frameNow.topLeft();
     if (off.isNull()) {
         settled_ = true;
         return std::nullopt;

@@ -3,6 +3,7 @@
 // Puts a window's frame back where it was remembered. Widget-free.
 
 #include <QPoint>
+#include <QRect>
 #include <optional>
 
 namespace zv {
@@ -15,22 +16,26 @@ namespace zv {
 // window manager, or one without frames).
 class FramePlacement {
 public:
-    explicit FramePlacement(QPoint wantedFrame, int looks = 10)
+    // With a screen, the frame is kept on it as far as its size allows (the top-left corner
+    // first): a place remembered on a larger screen would leave the window partly off this one.
+    explicit FramePlacement(QPoint wantedFrame, QRect screen = QRect(), int looks = 10)
         : wanted_(wantedFrame)
+        , screen_(screen)
         , lastMove_(wantedFrame)
         , looksLeft_(looks) {}
 
     // Where the window is moved at first.
     QPoint firstMove() const { return wanted_; }
-    // One look at the window: its frame's position now, and whether the window manager has
-    // framed it yet. Returns where to move the window, if anywhere.
-    std::optional<QPoint> look(QPoint frameNow, bool framed);
+    // One look at the window: its frame now, and whether the window manager has framed it
+    // yet. Returns where to move the window, if anywhere.
+    std::optional<QPoint> look(const QRect& frameNow, bool framed);
     // Done: the frame stands where it was, or there is nothing more to be done. Until then
     // the window's position is not the user's and is not remembered.
     bool settled() const { return settled_; }
 
 private:
     QPoint wanted_;
+    QRect screen_;
     QPoint lastMove_;
     int looksLeft_;
     int corrections_ = 0;

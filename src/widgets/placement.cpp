@@ -16,8 +16,10 @@ QPoint within(QPoint p, QSize size, const QRect& screen) {
 } // namespace
 
 QPoint placeBeside(const QRect& anchor, QSize size, const QRect& screen) {
-    const QPoint right(anchor.right() + 1, anchor.top());
-    const QPoint left(anchor.left() - size.width(), anchor.top());
+    // Beside it, level with its lower edge: the preview windows tend to open at the top.
+    const int top = anchor.bottom() + 1 - size.height();
+    const QPoint right(anchor.right() + 1, top);
+    const QPoint left(anchor.left() - size.width(), top);
     const QPoint below(anchor.left(), anchor.bottom() + 1);
     const QPoint above(anchor.left(), anchor.top() - size.height());
     if (right.x() + size.width() <= screen.right() + 1)

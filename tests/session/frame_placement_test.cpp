@@ -24,14 +24,18 @@ struct FakeWindow {
             moves == Moves::Client || (moves == Moves::ClientUntilFramed && !framed());
         client = onClient ? p : p + border;
     }
+    QSize size{370, 400};
     bool framed() const { return looks >= delay; }
-    QPoint frame() const { return framed() ? client - border : client; }
+    QRect frame() const {
+        return framed() ? QRect(client - border, size + QSize(2 * border.x(), border.y() + 1))
+                        : QRect(client, size);
+    }
 };
 
 // One start and quit: the window is placed, looked at on every aux cycle, and its frame
 // remembered once settled.
-QPoint startAndQuit(FakeWindow& w, QPoint remembered) {
-    FramePlacement placement(remembered);
+QPoint startAndQuit(FakeWindow& w, QPoint remembered, QRect screen = QRect(0, 0, 1920, 1080)) {
+    FramePlacement placement(remembered, screen);
     w.looks = 0;
     w.move(placement.firstMove());
     for (int i = 0; i < 30 && !placement.settled(); ++i) {
@@ -41,7 +45,7 @@ QPoint startAndQuit(FakeWindow& w, QPoint remembered) {
     }
     EXPECT_TRUE(placement.settled());
     ++w.looks;
-    return w.frame();
+    return w.frame().topLeft();
 }
 
 } // namespace
@@ -62,11 +66,22 @@ TEST(FramePlacement, TenStartsLeaveTheWindowWhereItWas) {
 // Without a window manager (offscreen, or frameless) nothing is moved, and the placement
 // gives up after its looks instead of holding the position forever.
 TEST(FramePlacement, NoFrameNoMoveAndItSettles) {
-    FramePlacement placement(QPoint(10, 10), 3);
-    EXPECT_FALSE(placement.look(QPoint(10, 10), false));
-    EXPECT_FALSE(placement.look(QPoint(10, 10), false));
+    FramePlacement placement(QPoint(10, 10), QRect(), 3);
+    const QRect frame(10, 10, 370, 400);
+    EXPECT_FALSE(placement.look(frame, false));
+    EXPECT_FALSE(placement.look(frame, false));
     EXPECT_FALSE(placement.settled());
-    EXPECT_FALSE(placement.look(QPoint(10, 10), false));
+    EXPECT_FALSE(placement.look(frame, false));
     EXPECT_TRUE(placement.settled());
-    EXPECT_FALSE(placement.look(QPoint(0, 0), true));
+    EXPECT_FALSE(placement.look(QRect(0, 0, 370, 400), true));
+}
+
+// A place remembered on a larger screen keeps the window on this one: as far right and down as
+// its frame allows, and with its top-left corner on the screen where the frame is too large.
+TEST(FramePlacement, APlaceOffTheScreenIsBroughtOnto) {
+    FakeWindow w;
+    EXPECT_EQ(startAndQuit(w, QPoint(1500, 700), QRect(0, 0, 1280, 900)),
+              QPoint(1280 - 372, 900 - 421));
+    FakeWindow tiny;
+    EXPECT_EQ(startAndQuit(tiny, QPoint(33, 100), QRect(0, 0, 370, 400)), QPoint(0, 0));
 }

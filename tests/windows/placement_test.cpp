@@ -9,10 +9,10 @@ using namespace zv;
 TEST(PlaceBeside, RightThenLeftThenBelowThenAboveAndAlwaysOnScreen) {
     const QRect main(99, 80, 372, 620);
     const QSize data(372, 300);
-    EXPECT_EQ(placeBeside(main, data, QRect(0, 0, 1920, 1080)), QPoint(471, 80));
+    EXPECT_EQ(placeBeside(main, data, QRect(0, 0, 1920, 1080)), QPoint(471, 400));
     // No room on the right: on the left.
     EXPECT_EQ(placeBeside(QRect(1200, 80, 372, 620), data, QRect(0, 0, 1280, 900)),
-              QPoint(828, 80));
+              QPoint(828, 400));
     // A narrow screen: below, or above; each only when it fits.
     EXPECT_EQ(placeBeside(QRect(0, 0, 372, 400), data, QRect(0, 0, 500, 900)), QPoint(0, 400));
     EXPECT_EQ(placeBeside(QRect(0, 500, 372, 400), data, QRect(0, 0, 500, 900)), QPoint(0, 200));

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace zv {
 
@@ -186,7 +187,8 @@ void TFoto::initFun() {
         wantedSize_ = QSize(state_.mainw, state_.mainh);
         resize(*wantedSize_);
     }
-    placement_.emplace(QPoint(state_.mainx, state_.mainy));
+    placement_.emplace(QPoint(state_.mainx, state_.mainy),
+                       screen() ? screen()->availableGeometry() : QRect());
     move(placement_->firstMove());
     about_->move(state_.aboutx, state_.abouty);
     state_.creatingSlot = 0;
@@ -252,7 +254,7 @@ void TFoto::rememberWindowPositions() {
         // A size asked for before the window was framed may be lost on the way.
         if (framed && wantedSize_ && size() != *wantedSize_)
             resize(*wantedSize_);
-        if (const auto to = placement_->look(frame.topLeft(), framed))
+        if (const auto to = placement_->look(frame, framed))
             move(*to);
         return;
     }

@@ -133,7 +133,8 @@ void TSout::showEvent(QShowEvent* event) {
     resize(main.width(), height());
     const QPoint at =
         placeBeside(main.frameGeometry(), size() + frame, screen->availableGeometry());
-    move(at);
+    // Not framed yet, the window is placed by its client area: the frame goes around it.
+    move(at + (main.geometry().topLeft() - main.frameGeometry().topLeft()));
 }
 
 void TSout::resizeEvent(QResizeEvent* event) {
