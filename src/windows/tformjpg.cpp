@@ -60,8 +60,10 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     helpmemo_->setFocusPolicy(Qt::NoFocus);
     QPalette readable = helpmemo_->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        readable.setColor(g, QPalette::Text, Qt::black);
-        readable.setColor(g, QPalette::Base, QColor(255, 255, 225));
+        for (QPalette::ColorRole ink : {QPalette::Text, QPalette::WindowText})
+            readable.setColor(g, ink, Qt::black);
+        for (QPalette::ColorRole ground : {QPalette::Base, QPalette::Window})
+            readable.setColor(g, ground, QColor(255, 255, 225));
     }
     helpmemo_->setPalette(readable);
     helpmemo_->setEnabled(false);
