@@ -189,8 +189,19 @@ int runViewer(const QString& dir) {
     const Series fast = step(window, watch, steps, 0);
     const double seconds = total.nsecsElapsed() / 1e9;
 
+    // The first picture once more, the window closed before: without the window's first show.
+    window.FormKeyPress(QChar('q'), 'q');
+    waitMs(kPacedMs);
+    clock.restart();
+    program.boundary.run([&] {
+        program.sout(1).selectItem(1);
+        program.sout(1).reglistboxClick();
+    });
+    const double again = watch.waitForNewPicture(clock);
+
     std::cout << "viewer pictures=" << pictures << " size=" << kCameraSize.width() << "x"
-              << kCameraSize.height() << " first_ms=" << first << std::endl;
+              << kCameraSize.height() << " first_ms=" << first << " reopened_ms=" << again
+              << std::endl;
     paced.print("paced_300ms");
     fast.print("fast");
     std::cout << "viewer fast seconds=" << seconds
