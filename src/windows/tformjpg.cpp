@@ -1,6 +1,6 @@
 #include "windows/tformjpg.h"
 #include "widgets/colours.h"
-#include "widgets/text_size.h"
+#include "widgets/picture_look.h"
 
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
@@ -58,14 +58,7 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     // the focus), and disabled text would be drawn pale on the yellow window.
     helpmemo_->setReadOnly(true);
     helpmemo_->setFocusPolicy(Qt::NoFocus);
-    QPalette readable = helpmemo_->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (QPalette::ColorRole ink : {QPalette::Text, QPalette::WindowText})
-            readable.setColor(g, ink, Qt::black);
-        for (QPalette::ColorRole ground : {QPalette::Base, QPalette::Window})
-            readable.setColor(g, ground, QColor(255, 255, 225));
-    }
-    helpmemo_->setPalette(readable);
+    makeReadable(*helpmemo_, QColor(255, 255, 225));
     helpmemo_->setEnabled(false);
     helpmemo_->setFrameStyle(QFrame::NoFrame);
     helpmemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,11 +128,7 @@ void TFormJPG::loadPicture(const QString& path) {
         image_->setScaledContents(true);
         image_->resize(stretchedSize_);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        scrollBox_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        scrollBox_->setFrameShape(QFrame::NoFrame);
-        scrollBox_->setAlignment(Qt::AlignCenter);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setFullScreenLook(*scrollBox_, true, QSize());
         // The window manager sizes a full-screen window; a resize of ours would end it.
         if (!isFullScreen()) {
             normalPos_ = pos();
@@ -151,12 +140,9 @@ void TFormJPG::loadPicture(const QString& path) {
             move(normalPos_);
         }
         setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight - 20));
-        scrollBox_->setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight));
-        scrollBox_->setFrameShape(QFrame::StyledPanel);
-        scrollBox_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setFullScreenLook(*scrollBox_, false,
+                          QSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight)));
         image_->setScaledContents(false);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         resize(scaledWindowSize(full.width(), full.height(), s).boundedTo(maximumSize()));
     }
     scrollBox_->resize(size());
