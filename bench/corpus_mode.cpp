@@ -2,6 +2,7 @@
 
 #include "catalogue/preview_file.h"
 #include "imaging/jpeg_encoder.h"
+#include "imaging/orientation.h"
 #include "imaging/synthetic.h"
 #include "platform/drive_map.h"
 #include "platform/text_file.h"
@@ -60,9 +61,13 @@ bool writePicture(const QString& path, int index, QSize size, bool camera, QStri
         return imaging::writeJpegFile(path, image, imaging::EncodeOptions{}, error);
     }
     const QSize s = index % 13 == 0 ? QSize(size.width(), size.width() * 9 / 16) : size;
-    const QImage image = imaging::makePhotoLikeImage(s.width(), s.height(), quint32(index));
     imaging::EncodeOptions options;
     options.orientation = index % 7 != 0 ? 1 : index % 14 == 0 ? 8 : 6;
+    // The scene the camera saw upright, stored turned the other way in the landscape frame.
+    const QSize seen = options.orientation == 1 ? s : s.transposed();
+    const QImage image = imaging::unapplyOrientation(
+        imaging::makePhotoLikeImage(seen.width(), seen.height(), quint32(index)),
+        options.orientation);
     if (index % 10 != 0) {
         imaging::EncodeOptions thumbOptions;
         thumbOptions.quality = 80;

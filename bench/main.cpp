@@ -6,6 +6,7 @@
 #include "overview_mode.h"
 #include "preview_mode.h"
 #include "thumbs_mode.h"
+#include "viewer_mode.h"
 
 #include "app/ui/zapplication.h"
 
@@ -29,7 +30,9 @@ int usage() {
            "       zentrovia-bench preview START_DIR FILE.frg [--hostile-cache]\n"
            "       zentrovia-bench overview START_DIR [FILES] [DIRS]  (default 5000 200)\n"
            "       zentrovia-bench exif DIR\n"
-           "       zentrovia-bench aliases N\n";
+           "       zentrovia-bench aliases N\n"
+           "       zentrovia-bench viewer DIR   (100 pictures of 6000x4000 made when DIR has "
+           "none)\n";
     return 2;
 }
 
@@ -106,6 +109,8 @@ int runMode(const QStringList& args) {
         const int count = pos[0].toInt(&ok);
         return ok && count >= 0 ? runAliases(count) : usage();
     }
+    if (mode == QLatin1String("viewer") && pos.size() == 1 && !parsed->size)
+        return runViewer(pos[0]);
     if (mode == QLatin1String("exif") && pos.size() == 1 && !parsed->size)
         return runExif(pos[0]);
     if (mode == QLatin1String("preview") && pos.size() == 2 && !parsed->size)

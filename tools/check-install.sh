@@ -14,6 +14,9 @@ desktop="$prefix/share/applications/zentrovia.desktop"
 grep -q '^Exec=zentrovia' "$desktop"
 grep -q '^Categories=Graphics;Photography;' "$desktop"
 grep -q '^Name\[de\]=' "$desktop"
+# Claiming folders would open every folder of a fresh home with the program.
+if grep -q '^MimeType=.*inode/directory' "$desktop"; then echo "desktop entry claims folders"; exit 1; fi
+[ -f "$prefix/share/zentrovia/zentrovia-hilfe.html" ] || { echo "missing help page"; exit 1; }
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$desktop"
 fi

@@ -32,6 +32,16 @@ if [ "${SETUP_PACKAGES_ONLY:-0}" = 1 ]; then
   exit 0
 fi
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+# A checkout copied with its build directory (cp -a, a moved folder) brings a cache that
+# names the old source directory, and CMake refuses it: configure that directory anew.
+cache="$root/build/CMakeCache.txt"
+if [ -f "$cache" ]; then
+  configured="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")"
+  if [ -z "$configured" ] || [ "$(realpath -m "$configured")" != "$root" ]; then
+    echo "build/ was configured for ${configured:-another source directory}; configuring it for $root"
+    rm -rf "$cache" "$root/build/CMakeFiles"
+  fi
+fi
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)"

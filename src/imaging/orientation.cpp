@@ -176,4 +176,13 @@ QImage applyOrientation(const QImage& image, int orientation) {
     return out;
 }
 
+QImage unapplyOrientation(const QImage& upright, int orientation) {
+    // Mirrors, the half turn and the two diagonal flips undo themselves; the quarter turns
+    // undo each other.
+    const int inverse = orientation == OrientationRotate90CW    ? OrientationRotate90CCW
+                        : orientation == OrientationRotate90CCW ? OrientationRotate90CW
+                                                                : orientation;
+    return applyOrientation(upright, inverse);
+}
+
 } // namespace zv::imaging

@@ -54,4 +54,9 @@ QByteArray makeExifOrientationPayload(int orientation, bool bigEndian = true);
 // they have alpha) or RGB32 first.
 QImage applyOrientation(const QImage& image, int orientation);
 
+// The reverse: the stored picture that applyOrientation(result, orientation) shows as
+// `upright`, i.e. what a camera held on its side writes for the scene it sees. For 5..8
+// the result has width and height swapped.
+QImage unapplyOrientation(const QImage& upright, int orientation);
+
 } // namespace zv::imaging

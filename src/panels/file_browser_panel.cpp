@@ -1,4 +1,5 @@
 #include "panels/file_browser_panel.h"
+#include "widgets/middle_elide.h"
 #include "widgets/panel.h"
 
 namespace zv {
@@ -12,6 +13,8 @@ QListWidget* box(const QString& name, QWidget* parent, QRect geometry, const QSt
     l->setToolTip(hint);
     // One line of text each: long directories lay out without measuring every entry.
     l->setUniformItemSizes(true);
+    // Full paths: elided in the middle, the drive and the last directories stay in sight.
+    elideInTheMiddle(l);
     return l;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/desktop.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace zv {
 
 QString buttonCaption(Button b) {
@@ -44,6 +47,18 @@ QString msgCaption(MsgType t) {
         return QStringLiteral("Information");
     case MsgType::Warning:
         return QStringLiteral("Warnung");
+    }
+    return QString();
+}
+
+QString findShippedHelpPage(const QString& programDir) {
+    const QDir dir(programDir);
+    for (const QString& candidate :
+         {dir.filePath(QLatin1String(kHelpPageName)),
+          dir.filePath(QStringLiteral("../share/zentrovia/") + QLatin1String(kHelpPageName))}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isReadable())
+            return QDir::cleanPath(info.absoluteFilePath());
     }
     return QString();
 }

@@ -25,6 +25,11 @@ std::optional<Button> buttonFromName(const QString& name);
 // "Fehler", "Bestätigung", "Information", "Warnung".
 QString msgCaption(MsgType t);
 
+// The help page's file name, and where it is looked for: beside the program (the build
+// directory) and in PREFIX/share/zentrovia when the program runs from PREFIX/bin.
+inline constexpr const char* kHelpPageName = "zentrovia-hilfe.html";
+QString findShippedHelpPage(const QString& programDir);
+
 struct FileDialogRequest {
     QString title;
     QString filter;     // "text|pattern" pairs separated by '|', e.g. ".frg-Dateien|*.frg"
@@ -58,6 +63,8 @@ public:
     virtual StartResult startProgram(const QString& program, const QStringList& arguments,
                                      bool show) = 0;
     virtual bool openHelp(const QString& logicalPath) = 0;
+    // The help page that comes with the program, as a host path; empty when it is not there.
+    virtual QString shippedHelpPage() const = 0;
     virtual QSize screenSize() const = 0;
     virtual QDate today() const = 0;
     virtual QDateTime now() const = 0;

@@ -51,6 +51,9 @@ public:
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              bool show) override;
     bool openHelp(const QString& logicalPath) override;
+    // None unless a test sets one: scenarios do not depend on what the build directory holds.
+    QString shippedHelpPage() const override { return helpPage_; }
+    void setShippedHelpPage(const QString& hostPath) { helpPage_ = hostPath; }
     QSize screenSize() const override { return screen_; }
     QDate today() const override { return today_; }
     QDateTime now() const override { return clock_; }
@@ -72,6 +75,7 @@ private:
     QDate today_{2014, 10, 13};
     QDateTime clock_{QDate(2014, 10, 13), QTime(12, 0)};
     StartResult startResult_{true, 33};
+    QString helpPage_;
 };
 
 } // namespace zv

@@ -1,5 +1,7 @@
 #include "preview/grid_math.h"
 
+#include <algorithm>
+
 namespace zv {
 
 int effectiveColumns(int columns) {
@@ -36,6 +38,11 @@ ScrollBoxGeometry scrollBoxGeometry(int count, int columns, int cellSize, int fu
     g.vRange = rows * cellSize + 20;
     g.hRange = width;
     return g;
+}
+
+int columnsForWidth(int scrollBoxWidth, int cellSize) {
+    const int fitting = cellSize > 0 ? (scrollBoxWidth - 20) / cellSize : 0;
+    return std::clamp(fitting, kColumnsRange.minimum, kColumnsRange.maximum);
 }
 
 QSize scrollBoxMaximum(int screenWidthLimit, int screenHeight, int h, int v) {

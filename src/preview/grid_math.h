@@ -32,6 +32,10 @@ struct ScrollBoxGeometry {
 // Geometry of the scroll box that holds the thumbnails below the function bar.
 ScrollBoxGeometry scrollBoxGeometry(int count, int columns, int cellSize, int functionBarHeight);
 
+// The columns whose cells fill a scroll box of this width (the inverse of the width above),
+// within the column range.
+int columnsForWidth(int scrollBoxWidth, int cellSize);
+
 // Largest scroll box: H and V are tenths of the usable screen width and of the screen height.
 QSize scrollBoxMaximum(int screenWidthLimit, int screenHeight, int h, int v);
 

@@ -98,6 +98,9 @@ public:
     // zentro.ini as it was read at start (empty when there was none) or written last: what the
     // save at shut-down merges from when the file changed on disk meanwhile.
     std::optional<QByteArray> configAsRead;
+    // The settings at the end of start-up when the start directory had no zentro.ini (see
+    // Config::worthWriting); empty when it had one.
+    std::optional<QByteArray> settingsAtStart;
 
     // Stretched pictures are shown at 20 / zoomDivisor of their fitted size.
     int zoomDivisor = 20;

@@ -76,6 +76,53 @@ private:
     QStringList conflicts_;
 };
 
+// The program's settings over `ini`. Window positions only with `windows`: where a window
+// stood is remembered in a file that is there anyway, but is no reason to make one.
+void putSettings(const AppState& st, IniFile& ini, bool windows) {
+    const PreviewContext& cur = st.slot(st.curPrev);
+    auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
+
+    ini.set("common", "ignore", 0);
+    ini.set("common", QStringLiteral("inidev"), st.dev);
+    ini.set("common", QStringLiteral("editor"), devForm(st.settings.editor));
+    ini.set("common", "anzprev", st.anzPrev);
+    ini.set("common", "imagesize", st.settings.imageSize);
+    if (windows) {
+        ini.set("common", "mainx", st.settings.mainx);
+        ini.set("common", "mainy", st.settings.mainy);
+        if (st.settings.mainw > 0 && st.settings.mainh > 0) {
+            ini.set("common", "mainw", st.settings.mainw);
+            ini.set("common", "mainh", st.settings.mainh);
+        }
+        ini.set("common", "aboutx", st.settings.aboutx);
+        ini.set("common", "abouty", st.settings.abouty);
+    }
+
+    ini.set("frg", QStringLiteral("admin"), devForm(st.settings.adminDir));
+    // The admin directory itself is written as the empty value, which means it: a start
+    // without an admin directory on disk would otherwise find its own frgdir wrong.
+    const QString frgDir = cur.frgDir.toLower();
+    ini.set("frg", QStringLiteral("frgdir"),
+            frgDir.compare(st.settings.adminDir, Qt::CaseInsensitive) == 0 ? QString()
+                                                                           : devForm(frgDir));
+    ini.set("frg", QStringLiteral("regfile"), devForm(st.settings.regFile.toLower()));
+    ini.set("frg", QStringLiteral("keyfile"), devForm(st.settings.keyFile.toLower()));
+
+    ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.settings.picTree));
+    ini.set("pic", QStringLiteral("picdir"), st.aliases.aliasFormLongest(cur.picDir));
+    // Aliases that could not be used stay in the list, their own lines as the user wrote them.
+    QString aliasList = st.settings.aliasString;
+    for (const QString& name : st.settings.aliasesKept)
+        if (st.aliases.indexOf(name) < 0)
+            aliasList += name + QLatin1Char(':');
+    ini.set("pic", QStringLiteral("alias"), aliasList);
+    for (int i = 0; i < st.aliases.count(); ++i)
+        ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
+
+    if (!st.settings.bildeditor.isEmpty())
+        ini.set("common", QStringLiteral("bildeditor"), devForm(st.settings.bildeditor));
+}
+
 } // namespace
 
 QString Config::defaultEditor(const DriveMap& drives) {
@@ -193,6 +240,15 @@ ConfigCheck Config::read() {
         std::clamp(integer("common", "mainx", 100), 0, std::max(0, st.screenWidthLimit - 300));
     st.settings.mainy =
         std::clamp(integer("common", "mainy", 100), 0, std::max(0, st.screenHeight - 300));
+    // The size the window had; a file without it (or with a size no screen has) keeps the
+    // design size.
+    st.settings.mainw = integer("common", "mainw", 0);
+    st.settings.mainh = integer("common", "mainh", 0);
+    if (st.settings.mainw < 0 || st.settings.mainh < 0 || st.settings.mainw > 20000 ||
+        st.settings.mainh > 20000) {
+        wrong(QStringLiteral("mainw"));
+        st.settings.mainw = st.settings.mainh = 0;
+    }
     st.settings.aboutx = std::max(0, integer("common", "aboutx", 100));
     st.settings.abouty = std::max(0, integer("common", "abouty", 700));
 
@@ -310,44 +366,26 @@ ConfigSave Config::compose(bool oursWins) const {
     // values this program changed go over it.
     if (state_.configAsRead && disk.value_or(QByteArray()) != *state_.configAsRead)
         ini.mergeFrom(*state_.configAsRead, oursWins);
-    const AppState& st = state_;
-    const PreviewContext& cur = st.slot(st.curPrev);
-    auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
-
-    ini.set("common", "ignore", 0);
-    ini.set("common", QStringLiteral("inidev"), st.dev);
-    ini.set("common", QStringLiteral("editor"), devForm(st.settings.editor));
-    ini.set("common", "anzprev", st.anzPrev);
-    ini.set("common", "imagesize", st.settings.imageSize);
-    ini.set("common", "mainx", st.settings.mainx);
-    ini.set("common", "mainy", st.settings.mainy);
-    ini.set("common", "aboutx", st.settings.aboutx);
-    ini.set("common", "abouty", st.settings.abouty);
-
-    ini.set("frg", QStringLiteral("admin"), devForm(st.settings.adminDir));
-    // The admin directory itself is written as the empty value, which means it: a start
-    // without an admin directory on disk would otherwise find its own frgdir wrong.
-    const QString frgDir = cur.frgDir.toLower();
-    ini.set("frg", QStringLiteral("frgdir"),
-            frgDir.compare(st.settings.adminDir, Qt::CaseInsensitive) == 0 ? QString()
-                                                                           : devForm(frgDir));
-    ini.set("frg", QStringLiteral("regfile"), devForm(st.settings.regFile.toLower()));
-    ini.set("frg", QStringLiteral("keyfile"), devForm(st.settings.keyFile.toLower()));
-
-    ini.set("pic", QStringLiteral("pictree"), st.aliases.aliasFormLongest(st.settings.picTree));
-    ini.set("pic", QStringLiteral("picdir"), st.aliases.aliasFormLongest(cur.picDir));
-    // Aliases that could not be used stay in the list, their own lines as the user wrote them.
-    QString aliasList = st.settings.aliasString;
-    for (const QString& name : st.settings.aliasesKept)
-        if (st.aliases.indexOf(name) < 0)
-            aliasList += name + QLatin1Char(':');
-    ini.set("pic", QStringLiteral("alias"), aliasList);
-    for (int i = 0; i < st.aliases.count(); ++i)
-        ini.set("pic", st.aliases.name(i), devForm(st.aliases.dir(i)));
-
-    if (!st.settings.bildeditor.isEmpty())
-        ini.set("common", QStringLiteral("bildeditor"), devForm(st.settings.bildeditor));
+    putSettings(state_, ini, true);
     return {ini.save(), ini.conflicts()};
+}
+
+void Config::noteSettingsAtStart() {
+    if (fs_.fileExists(path())) {
+        state_.settingsAtStart.reset();
+        return;
+    }
+    IniFile ini;
+    putSettings(state_, ini, false);
+    state_.settingsAtStart = ini.save();
+}
+
+bool Config::worthWriting() const {
+    if (!state_.settingsAtStart || fs_.fileExists(path()))
+        return true;
+    IniFile ini;
+    putSettings(state_, ini, false);
+    return ini.save() != *state_.settingsAtStart;
 }
 
 int Config::store(const QByteArray& bytes) {

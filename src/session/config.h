@@ -63,6 +63,13 @@ public:
     int store(const QByteArray& bytes);
     // compose() and store().
     int write();
+    // Called once start-up is done: when the start directory has no zentro.ini, remembers the
+    // settings as they are then.
+    void noteSettingsAtStart();
+    // False when the start directory had and has no zentro.ini and no setting changed since
+    // start: a picture folder opened once is left as it was. Window positions alone do not
+    // count as a change.
+    bool worthWriting() const;
 
     // The five-line question shown when values were wrong.
     static QString errorQuestion(const ConfigCheck& check);

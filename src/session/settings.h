@@ -22,8 +22,10 @@ struct Settings {
     QString keyFile;
     QString frgListFile;
     QString helpFile;
-    int mainx = 100;
+    int mainx = 100; // the main window's frame, as the window manager reports it
     int mainy = 100;
+    int mainw = 0; // its client size; 0 while none is remembered (the design size then)
+    int mainh = 0;
     int aboutx = 100;
     int abouty = 700;
     int imageSize = 70;

@@ -1,5 +1,6 @@
 #include "windows/tformjpg.h"
 #include "widgets/colours.h"
+#include "widgets/picture_look.h"
 
 #include "app/ui/program.h"
 #include "browse/ui/file_browser.h"
@@ -16,6 +17,7 @@
 #include "windows/thumb_actions.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -50,6 +52,11 @@ TFormJPG::TFormJPG(Program& program, QWidget* owner)
     QFont bold(QStringLiteral("Sans Serif"));
     bold.setBold(true);
     helpmemo_->setFont(bold);
+    // Dark text on a light ground in every state: the overlay stays disabled (it never takes
+    // the focus), and disabled text would be drawn pale on the yellow window.
+    helpmemo_->setReadOnly(true);
+    helpmemo_->setFocusPolicy(Qt::NoFocus);
+    makeReadable(*helpmemo_, QColor(255, 255, 225));
     helpmemo_->setEnabled(false);
     helpmemo_->setFrameStyle(QFrame::NoFrame);
     helpmemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,9 +117,10 @@ int TFormJPG::denominatorFor(QSize full) const {
     if (!stretched())
         return decodeDenominator(std::max(1, st.slot(tag_).scaleIndex));
     // Stretched: the smallest decode that still fills the window, not the full size.
-    return imaging::coveringScaleDenom(full, stretchedSize(full.width(), full.height(),
-                                                           st.screenWidthLimit, st.screenHeight,
-                                                           st.zoomDivisor));
+    const QSize screen = program_.desktop.screenSize();
+    return imaging::coveringScaleDenom(full,
+                                       stretchedSize(full.width(), full.height(), screen.width(),
+                                                     screen.height(), st.zoomDivisor));
 }
 
 void TFormJPG::loadPicture(const QString& path) {
@@ -132,20 +140,38 @@ void TFormJPG::loadPicture(const QString& path) {
     const QSize full = header->uprightSize();
     const int s = st.slot(tag_).scaleIndex;
     if (stretched()) {
-        stretchedSize_ = stretchedSize(full.width(), full.height(), st.screenWidthLimit,
-                                       st.screenHeight, st.zoomDivisor);
+        // The whole screen, without frame or title: the picture fitted to it and centred, and
+        // scroll bars only when it is zoomed beyond the screen.
+        const QSize screen = program_.desktop.screenSize();
+        stretchedSize_ = stretchedSize(full.width(), full.height(), screen.width(), screen.height(),
+                                       st.zoomDivisor);
         image_->setScaledContents(true);
         image_->resize(stretchedSize_);
-        resize(stretchedSize_.boundedTo(maximumSize()));
-        scrollBox_->verticalScrollBar()->setValue(1);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        move(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setFullScreenLook(*scrollBox_, true, QSize());
+        // The window manager sizes a full-screen window; a resize of ours would end it.
+        if (!isFullScreen()) {
+            normalPos_ = pos();
+            setWindowState(windowState() | Qt::WindowFullScreen);
+        }
     } else {
+        if (isFullScreen()) {
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+            move(normalPos_);
+        }
+        setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight - 20));
+        setFullScreenLook(*scrollBox_, false,
+                          QSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight)));
         image_->setScaledContents(false);
-        scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         resize(scaledWindowSize(full.width(), full.height(), s).boundedTo(maximumSize()));
     }
     scrollBox_->resize(size());
+    if (stretched()) { // a picture zoomed beyond the screen shows its middle
+        QScrollBar* h = scrollBox_->horizontalScrollBar();
+        QScrollBar* v = scrollBox_->verticalScrollBar();
+        h->setValue((h->minimum() + h->maximum()) / 2);
+        v->setValue((v->minimum() + v->maximum()) / 2);
+    }
     const int denominator = denominatorFor(full);
     decodedSize_ = QSize((full.width() + denominator - 1) / denominator,
                          (full.height() + denominator - 1) / denominator);
@@ -263,8 +289,13 @@ void TFormJPG::showRegistrationOverlay() {
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(text);
-    const int width = registrationOverlayWidth(text, helpmemo_->font().pointSize());
-    helpmemo_->resize(width, 20);
+    helpmemo_->setEnabled(false);
+    helpmemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As wide as the font draws the text: a width by character count cuts the last ones.
+    const int width = registrationOverlayWidth(text, helpmemo_->font().pointSize()) > 0
+                          ? textBoxSize(*helpmemo_, {text}).width()
+                          : 0;
+    helpmemo_->resize(width, std::max(20, textBoxSize(*helpmemo_, {text}).height()));
     helpmemo_->setVisible(width > 0);
     helpmemo_->raise();
 }
@@ -274,12 +305,19 @@ void TFormJPG::showHelpOverlay() {
     helpmemo_->clear();
     helpmemo_->move(0, 0);
     helpmemo_->setPlainText(lines.join(QLatin1Char('\n')));
-    const int size = helpmemo_->font().pointSize();
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, size * int(line.size()) + 10);
-    const int height = std::abs(QFontMetrics(helpmemo_->font()).height()) * int(lines.size()) + 10;
-    helpmemo_->resize(width, height);
+    // Every line in full: a small window grows to show them; where the screen is too small
+    // for that, the overlay scrolls (and takes the wheel, though never the focus).
+    const QSize text = textBoxSize(*helpmemo_, lines);
+    if (!isFullScreen() && (text.width() > width() || text.height() > height())) {
+        resize(size().expandedTo(text).boundedTo(maximumSize()));
+        scrollBox_->resize(size());
+    }
+    const bool scrolls = text.height() > height();
+    const int bar = scrolls ? helpmemo_->verticalScrollBar()->sizeHint().width() : 0;
+    helpmemo_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    helpmemo_->setEnabled(scrolls);
+    helpmemo_->resize(std::min(text.width() + bar, std::max(1, width())),
+                      std::min(text.height(), std::max(1, height())));
     helpmemo_->show();
     helpmemo_->raise();
 }
@@ -393,8 +431,14 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         f.widget()->raise();
         f.widget()->activateWindow();
         break;
-    case 'q':
     case 27:
+        // Escape leaves the full screen first, as anywhere else; only then does it close.
+        if (stretched())
+            leaveStretched();
+        else
+            close();
+        break;
+    case 'q':
         close();
         break;
     case 'r':
@@ -407,7 +451,13 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         Bildeditor1Click();
         break;
     case 'w':
-        stretchClick(program_, slot);
+        // Full screen and back, as photo viewers do; back at the scale shown before.
+        if (stretched()) {
+            leaveStretched();
+        } else {
+            scaleBeforeStretch_ = std::max(1, st.slot(tag_).scaleIndex);
+            stretchClick(program_, slot);
+        }
         break;
     case 'x':
         exClick(program_, slot);
@@ -436,6 +486,19 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         break;
     }
     f.showSlideState();
+}
+
+void TFormJPG::leaveStretched() {
+    AppState& st = program_.state;
+    st.stretched(tag_) = false;
+    st.slot(tag_).scaleIndex = scaleBeforeStretch_;
+    program_.mainWindow().showSlideState();
+    showPicture(program_, program_.pics(tag_).currentPicturePath, 1);
+}
+
+void TFormJPG::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scrollBox_->resize(size()); // the scroll box fills the window, full screen too
 }
 
 void TFormJPG::FormKeyUp(int key) {
@@ -506,8 +569,10 @@ void TFormJPG::FormActivate() {
     setCurPrev(program_, tag_, QStringLiteral("JPG.FormActivate"));
     refreshPrevState(program_, QStringLiteral("JPG.FormActivate"));
     program_.mainWindow().showSlideState();
-    if (program_.state.curPrev > 0 && !program_.mainWindow().showKeysAndDateAction()->isChecked())
+    if (program_.state.curPrev > 0 && !program_.mainWindow().showKeysAndDateAction()->isChecked()) {
         helpmemo_->hide();
+        helpmemo_->setEnabled(false);
+    }
 }
 
 void TFormJPG::FormDeactivate() {

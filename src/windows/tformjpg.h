@@ -67,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormActivate();
@@ -80,6 +81,8 @@ private:
     int denominatorFor(QSize full) const;
     void onPrefetched(quint64 id, const imaging::DecodeResult& result);
     void prefetchNeighbour();
+    // Back from the full screen to the scale shown before it.
+    void leaveStretched();
 
     Program& program_;
     int tag_ = 0;
@@ -99,6 +102,8 @@ private:
     int prefetchDenom_ = 0;
     std::optional<imaging::DecodeResult> prefetched_;
     bool adoptPrefetch_ = false; // the prefetch still running is the picture now asked for
+    int scaleBeforeStretch_ = 2;
+    QPoint normalPos_{5, 5}; // where the window stood before the full screen
 };
 
 } // namespace zv

@@ -14,6 +14,7 @@
 #include "windows/thumb_grid.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 
 namespace zv {
 
@@ -203,6 +204,11 @@ void TSimg::ScrollBox1Resize() {
     }
     for (int i = limit + 1; i <= pics.allocatedThumbs(); ++i)
         pics.thumb(i).visible = false;
+    if (userSized_) { // the window keeps the size the user gave it, the grid fills it
+        scrollBox_->setGeometry(0, g.top, width(), std::max(1, height() - g.top));
+        grid_->update();
+        return;
+    }
     scrollBox_->setGeometry(0, g.top, std::min(g.width, maxScroll_.width()),
                             std::min(g.height, maxScroll_.height()));
     grid_->update();
@@ -224,6 +230,24 @@ void TSimg::fitWindow() {
     const int w = std::max(scrollBox_->width(), fktPanel_->width() + 4);
     resize(std::max(w, minimumWidth()),
            std::max(scrollBox_->y() + scrollBox_->height(), minimumHeight()));
+    fittedSize_ = size();
+}
+
+void TSimg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (tag_ == 0 || !isVisible() || event->size() == fittedSize_)
+        return;
+    // Sized by the user: as many columns as the width takes, and the grid fills the window.
+    userSized_ = true;
+    GridSettings& g = model().grid();
+    const int columns = columnsForWidth(width(), g.cellSize);
+    if (columns != g.columns) {
+        g.columns = columns;
+        upDownC_->setValue(columns);
+        program_.state.slot(tag_).columns = columns;
+        clabel_->setText(cCaption(columns));
+    }
+    ScrollBox1Resize();
 }
 
 void TSimg::FormResize() {
@@ -245,6 +269,9 @@ void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const ch
                         : upDown == upDownC_ ? clabel_
                                              : slabel_;
     if (r.inRange) {
+        // A setting of the grid's size fits the window to the grid again.
+        if (upDown != upDownS_)
+            userSized_ = false;
         upDown->setValue(r.value);
         PreviewContext& ctx = st.slot(st.curPrev);
         GridSettings& g = model().grid();

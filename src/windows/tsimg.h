@@ -50,6 +50,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormResize();
@@ -79,6 +80,10 @@ private:
     QSpinBox* upDownS_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
     ThumbGrid* grid_ = nullptr;
+    // The size the window was last fitted to its grid; any other size came from the user, and
+    // then the grid follows the window until a grid setting (H, V, Col) fits it again.
+    QSize fittedSize_;
+    bool userSized_ = false;
 };
 
 } // namespace zv

@@ -237,6 +237,16 @@ TEST(ApplyOrientation, MatchesQtTransformsPixelForPixel) {
     }
 }
 
+// What a camera on its side stores comes back upright, pixel for pixel, for every tag.
+TEST(ApplyOrientation, UndoesUnapplyForEveryOrientation) {
+    const QImage upright = noiseImage(37, 23, QImage::Format_RGB32, 11);
+    for (int o = 1; o <= 8; ++o) {
+        const QImage stored = unapplyOrientation(upright, o);
+        EXPECT_EQ(stored.size(), orientedSize(upright.size(), o)) << o;
+        EXPECT_EQ(applyOrientation(stored, o), upright) << "orientation " << o;
+    }
+}
+
 TEST(ApplyOrientation, KeepsThirtyTwoBitFormatsAndConvertsOthers) {
     const QImage argb = noiseImage(20, 10, QImage::Format_ARGB32, 3);
     EXPECT_EQ(applyOrientation(argb, 6).format(), QImage::Format_ARGB32);

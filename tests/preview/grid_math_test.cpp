@@ -50,3 +50,17 @@ TEST(GridMath, FunctionBarStepsStayInRange) {
     EXPECT_EQ(imageNumber(123, 7), 6157);
     EXPECT_EQ(indexOfImageNumber(6157) * 100 + slotOfImageNumber(6157), 12307);
 }
+
+// A window the user made wider or narrower gets as many columns as its width takes: the
+// inverse of the scroll box width, within the column range.
+TEST(GridMath, ColumnsFollowTheWidth) {
+    for (int columns : {2, 5, 12}) {
+        const int width = scrollBoxGeometry(40, columns, 70, 20).width;
+        EXPECT_EQ(columnsForWidth(width, 70), columns);
+        EXPECT_EQ(columnsForWidth(width + 69, 70), columns);
+        EXPECT_EQ(columnsForWidth(width - 1, 70), std::max(2, columns - 1));
+    }
+    EXPECT_EQ(columnsForWidth(100, 70), 2);      // never fewer than the range allows
+    EXPECT_EQ(columnsForWidth(100000, 20), 100); // nor more
+    EXPECT_EQ(columnsForWidth(500, 0), 2);
+}

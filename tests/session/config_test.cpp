@@ -307,3 +307,66 @@ TEST_F(ConfigTest, ChangesMadeOnDiskMeanwhileAreMergedKeyByKey) {
     EXPECT_TRUE(again.conflicts.isEmpty());
     EXPECT_TRUE(again.bytes.contains("mainx=40\r\n"));
 }
+
+// A folder opened once (a picture folder, a fresh home) gets no zentro.ini unless a setting
+// changed; moving a window is no reason. A folder that has one keeps getting it saved.
+TEST_F(ConfigTest, AFolderWithoutIniGetsOneOnlyForAChangedSetting) {
+    config.read();
+    config.noteSettingsAtStart();
+    st.settings.mainx = 321;
+    st.settings.aboutx = 17;
+    EXPECT_FALSE(config.worthWriting());
+    st.settings.imageSize = 90;
+    EXPECT_TRUE(config.worthWriting());
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_TRUE(iniBytes().contains("imagesize=90"));
+    EXPECT_TRUE(iniBytes().contains("mainx=321"));
+}
+
+TEST_F(ConfigTest, AFolderWithAnIniKeepsGettingItSaved) {
+    ini("[common]\r\nanzprev=3\r\n");
+    config.read();
+    config.noteSettingsAtStart();
+    EXPECT_TRUE(config.worthWriting());
+    // Made by someone else while the program ran: it is there, so it is merged into.
+    AppState other;
+    other.runDir = st.runDir;
+    Config fresh{other, fs};
+    QFile::remove(dir.path() + "/run/zentro.ini");
+    fresh.read();
+    fresh.noteSettingsAtStart();
+    ini("; von Hand\r\n");
+    EXPECT_TRUE(fresh.worthWriting());
+}
+
+// The main window's size is remembered beside its position; a file from before has none and
+// the window keeps its design size; a size no screen has is wrong.
+TEST_F(ConfigTest, TheMainWindowSizeIsRememberedBesideItsPosition) {
+    ini("[common]\r\nmainx=99\r\nmainy=80\r\n");
+    config.read();
+    EXPECT_EQ(st.settings.mainw, 0);
+    EXPECT_EQ(st.settings.mainh, 0);
+    ASSERT_EQ(config.write(), 0);
+    EXPECT_FALSE(iniBytes().contains("mainw"));
+    st.settings.mainw = 640;
+    st.settings.mainh = 700;
+    ASSERT_EQ(config.write(), 0);
+    AppState again;
+    again.runDir = st.runDir;
+    again.dev = st.dev;
+    again.settings.adminDir = st.settings.adminDir;
+    again.screenWidthLimit = st.screenWidthLimit;
+    again.screenHeight = st.screenHeight;
+    Config next{again, fs};
+    EXPECT_FALSE(next.read().errorList.contains("main"));
+    EXPECT_EQ(again.settings.mainx, 99);
+    EXPECT_EQ(again.settings.mainy, 80);
+    EXPECT_EQ(again.settings.mainw, 640);
+    EXPECT_EQ(again.settings.mainh, 700);
+
+    ini("[common]\r\nmainw=-5\r\nmainh=300\r\n");
+    const ConfigCheck check = next.read();
+    EXPECT_TRUE(check.errorList.contains("mainw"));
+    EXPECT_EQ(again.settings.mainw, 0);
+    EXPECT_EQ(again.settings.mainh, 0);
+}

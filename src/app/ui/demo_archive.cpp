@@ -4,6 +4,7 @@
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
 #include "imaging/jpeg_encoder.h"
+#include "imaging/orientation.h"
 #include "imaging/synthetic.h"
 #include "platform/drive_map.h"
 #include "platform/safe_write.h"
@@ -20,7 +21,8 @@ namespace {
 
 // Written last: an archive with this mark is complete and is not made again.
 const char* const kMark = ".zentrovia-demo";
-const QByteArray kVersion = "2";
+// 3: pictures held upright show the scene upright once turned.
+const QByteArray kVersion = "3";
 
 struct Folder {
     const char* dir;  // below bilder/
@@ -98,7 +100,12 @@ QList<Shot> shots(const QDir& root) {
 }
 
 bool writePicture(const Shot& s, QString* error) {
-    const QImage image = imaging::makePhotoLikeImage(1280, 960, s.seed);
+    // The camera saw an upright scene and wrote it in its landscape frame, turned the
+    // other way; the orientation tag turns it back.
+    const QSize upright =
+        imaging::orientationSwapsDimensions(s.orientation) ? QSize(960, 1280) : QSize(1280, 960);
+    const QImage image = imaging::unapplyOrientation(
+        imaging::makePhotoLikeImage(upright.width(), upright.height(), s.seed), s.orientation);
     imaging::EncodeOptions options;
     options.quality = 85;
     options.orientation = s.orientation;
@@ -126,8 +133,11 @@ QString logical(const DriveMap& drives, const QString& host) {
 
 bool makeDemoArchive(const QString& hostDir) {
     const QDir root(QDir(hostDir).absolutePath());
+    // The mark names the directory too: a copied or moved demo (cp -a of a checkout) still
+    // has a zentro.ini and previews that point at the old place, and is made anew.
+    const QByteArray markText = kVersion + '\n' + root.absolutePath().toUtf8();
     QFile mark(root.filePath(QLatin1String(kMark)));
-    if (mark.open(QIODevice::ReadOnly) && mark.readAll().trimmed() == kVersion)
+    if (mark.open(QIODevice::ReadOnly) && mark.readAll().trimmed() == markText)
         return true;
     mark.close();
     QStringList dirs{"admin/frg", "admin/fky", "admin/frglist"};
@@ -204,7 +214,7 @@ bool makeDemoArchive(const QString& hostDir) {
     return writeText(root.filePath(QStringLiteral("admin/fky/zentro.fky")), keys) &&
            writeText(root.filePath(QStringLiteral("admin/frglist/frglist.txt")), overview) &&
            writeText(root.filePath(QStringLiteral("zentro.ini")), ini) &&
-           io::replaceFile(root.filePath(QLatin1String(kMark)), kVersion + '\n') == 0;
+           io::replaceFile(root.filePath(QLatin1String(kMark)), markText + '\n') == 0;
 }
 
 } // namespace zv

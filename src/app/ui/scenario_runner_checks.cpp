@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 namespace zv {
 
@@ -110,6 +111,8 @@ bool ScenarioRunner::dumpControl(const QString& name, QString* error) {
         text = c->currentText();
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) // lines joined by a written \n
+        text = m->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     else if (w->isWindow())
         text = w->windowTitle();
     const QPalette p = w->palette();

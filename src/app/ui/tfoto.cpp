@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace zv {
 
@@ -186,13 +187,20 @@ void TFoto::initFun() {
     }
     for (int i = 1; i <= state_.anzPrev; ++i)
         program_.pics(i).clearShown();
-    move(state_.settings.mainx, state_.settings.mainy);
+    if (state_.settings.mainw > 0 && state_.settings.mainh > 0) {
+        wantedSize_ = QSize(state_.settings.mainw, state_.settings.mainh);
+        resize(*wantedSize_);
+    }
+    placement_.emplace(QPoint(state_.settings.mainx, state_.settings.mainy),
+                       screen() ? screen()->availableGeometry() : QRect());
+    move(placement_->firstMove());
     about_->move(state_.settings.aboutx, state_.settings.abouty);
     state_.creatingSlot = 0;
     showModes(state_.curPrev, false, true);
     program_.pics(state_.curPrev).previewFilePath =
         paths::rerootAdmin(state_.settings.regFile, state_.settings.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
+    Config(state_, program_.fs).noteSettingsAtStart();
     state_.initPending = false;
     // The first layout for the real size: one pixel less forces it.
     layoutMain(QSize(centralWidget()->width(), centralWidget()->height() - 1));
@@ -243,8 +251,20 @@ void TFoto::showCount(int a, int b, int c) {
 }
 
 void TFoto::rememberWindowPositions() {
+    if (placement_ && !placement_->settled()) {
+        const QRect frame = frameGeometry();
+        const bool framed = frame.size() != size();
+        // A size asked for before the window was framed may be lost on the way.
+        if (framed && wantedSize_ && size() != *wantedSize_)
+            resize(*wantedSize_);
+        if (const auto to = placement_->look(frame, framed))
+            move(*to);
+        return;
+    }
     state_.settings.mainx = x();
     state_.settings.mainy = y();
+    state_.settings.mainw = width();
+    state_.settings.mainh = height();
     if (about_->isVisible()) {
         state_.settings.aboutx = about_->x();
         state_.settings.abouty = about_->y();

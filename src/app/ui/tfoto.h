@@ -2,6 +2,7 @@
 
 #include "panels/main_layout.h"
 #include "session/aux_cycle.h"
+#include "session/frame_placement.h"
 #include "session/ui/main_window.h"
 #include "session/ui/slide_timer.h"
 #include "widgets/click_label.h"
@@ -163,6 +164,9 @@ private:
     int browserHeight_ = mainlayout::kBrowserHeight;
     int listHeight_ = mainlayout::kListHeight;
     std::optional<int> lastTop_;
+    // The remembered frame position being restored; positions are remembered once it settled.
+    std::optional<FramePlacement> placement_;
+    std::optional<QSize> wantedSize_; // the remembered size, asked for until it is placed
     std::optional<int> initAdminHeight_;
     // Telling a single from a double click on the file box: releases since the last decision
     // and aux ticks since the first of them.

@@ -257,7 +257,29 @@ void TFoto::editOverviewFileClick() {
 
 void TFoto::onlineHilfeClick() {
     state_.settings.helpFile = (state_.runDir + QStringLiteral("\\zentro.hlp")).toLower();
-    program_.desktop.openHelp(state_.settings.helpFile);
+    // A help file the user put into the start directory comes first, then the program's page.
+    QString page;
+    if (program_.fs.fileExists(state_.settings.helpFile)) {
+        page = state_.settings.helpFile;
+    } else {
+        const QString shipped = program_.desktop.shippedHelpPage();
+        if (!shipped.isEmpty())
+            page = program_.fs.toLogical(shipped);
+    }
+    if (page.isEmpty()) {
+        program_.messages.ask(MsgType::Information,
+                              QStringLiteral("Keine Hilfe vorhanden: weder %1 noch die Hilfeseite "
+                                             "%2 des Programms wurde gefunden.")
+                                  .arg(state_.settings.helpFile, QLatin1String(kHelpPageName)),
+                              {Button::Ok});
+        return;
+    }
+    if (!program_.desktop.openHelp(page))
+        program_.messages.ask(MsgType::Information,
+                              QStringLiteral("Die Hilfe %1 konnte nicht geöffnet werden: kein "
+                                             "Programm zum Anzeigen gefunden.")
+                                  .arg(page),
+                              {Button::Ok});
 }
 
 } // namespace zv

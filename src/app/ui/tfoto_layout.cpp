@@ -46,7 +46,8 @@ void TFoto::layoutMain(QSize client) {
     in.labels = filterPanel_->labelWidths();
     in.browserHeight = browserHeight_;
     in.listHeight = listHeight_;
-    in.topEdgeMoved = lastTop_ && *lastTop_ != y();
+    // While the window is being put back where it was, its moves are no resize at the top.
+    in.topEdgeMoved = lastTop_ && *lastTop_ != y() && (!placement_ || placement_->settled());
     lastTop_ = y();
     if (state_.initPending)
         in.fixedAdminHeight = initAdminHeight_;

@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace zv {
 
 bool installGermanTranslation() {
+    // Numbers, sizes, dates and file types in dialogs as a German user reads them, whatever
+    // the machine's own locale is.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* app = QCoreApplication::instance();
     if (!app)
         return false;

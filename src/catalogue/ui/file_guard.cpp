@@ -259,6 +259,8 @@ int writeTextFile(Program& p, const QString& caller, const QString& path,
 
 int saveConfigFile(Program& p) {
     Config config(p.state, p.fs);
+    if (!config.worthWriting())
+        return 0;
     ConfigSave save = config.compose(true);
     if (!save.conflicts.isEmpty()) {
         const Button choice = p.messages.ask(

@@ -257,7 +257,9 @@ void closePreview(Program& p, int slot) {
 
 void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
-    if (path == st.settings.regFile)
+    // Paths name files without regard to case (a save dialog may answer in capitals): the
+    // standard preview saved again is no new standard preview, and is not asked about.
+    if (path.compare(st.settings.regFile, Qt::CaseInsensitive) == 0)
         return;
     QListWidget* list = p.listArea().previewList();
     Preview& pics = p.pics(slot);

@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 
 namespace zv {
@@ -59,14 +64,47 @@ Button QtDesktop::messageBox(MsgType type, const QString& text, const Buttons& b
     return buttons.value(0, Button::None);
 }
 
+LocalisedFileList::LocalisedFileList(QObject* parent)
+    : QIdentityProxyModel(parent) {}
+
+QVariant LocalisedFileList::data(const QModelIndex& index, int role) const {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+        return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == 1)
+        return files->isDir(source) ? QVariant(QString())
+                                    : QVariant(QLocale().formattedDataSize(files->size(source)));
+    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+}
+
+void fitToTitle(QWidget& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    // The window icon and three buttons of a usual title bar, and its margins.
+    constexpr int kTitleBarExtras = 140;
+    int width = QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarExtras;
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    // A layout that sets the dialog's limits itself would undo a minimum set here.
+    if (QLayout* layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
+    dialog.resize(std::max(dialog.sizeHint().width(), dialog.minimumWidth()),
+                  dialog.sizeHint().height());
+}
+
 std::optional<QString> QtDesktop::inputBox(const QString& caption, const QString& prompt,
                                            const QString& initial) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    fitToTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest& request) {
@@ -82,6 +120,18 @@ std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest&
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog writes sizes and dates in the machine's locale; the program's is German.
+    dialog.setProxyModel(new LocalisedFileList(&dialog));
+    // Size, type and date as wide as they are written ("921 Bytes", "Einfaches Textdokument").
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column <= 3; ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        constexpr int kWideEnough = 800; // the four columns beside the places
+        if (const QScreen* screen = dialog.screen())
+            dialog.resize(std::max(dialog.width(),
+                                   std::min(kWideEnough, screen->availableGeometry().width())),
+                          dialog.height());
+    }
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(QString(request.defaultExt).remove(QLatin1Char('.')));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -139,6 +189,10 @@ StartResult QtDesktop::startProgram(const QString& program, const QStringList& a
 
 bool QtDesktop::openHelp(const QString& logicalPath) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fs_->toHost(logicalPath)));
+}
+
+QString QtDesktop::shippedHelpPage() const {
+    return findShippedHelpPage(QCoreApplication::applicationDirPath());
 }
 
 QSize QtDesktop::screenSize() const {

@@ -3,6 +3,8 @@
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 
+#include <QIdentityProxyModel>
+
 class QWidget;
 
 namespace zv {
@@ -27,6 +29,7 @@ public:
     StartResult startProgram(const QString& program, const QStringList& arguments,
                              bool show) override;
     bool openHelp(const QString& logicalPath) override;
+    QString shippedHelpPage() const override;
     QSize screenSize() const override;
     QDate today() const override { return QDate::currentDate(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
@@ -40,5 +43,18 @@ private:
 
 // "text|pattern|text|pattern" into Qt's "text (pattern);;..." form.
 QString qtFilter(const QString& filter);
+
+// A file dialog's list with sizes and dates in the program's locale (QLocale's default), where
+// Qt's own dialog takes the machine's: "1,6 KiB", "09.12.26 07:10".
+class LocalisedFileList : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit LocalisedFileList(QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+// Makes a dialog at least as wide as its title needs in the title bar (its bold font, and the
+// icon and buttons beside it), within the screen: the window manager cuts a longer title.
+void fitToTitle(QWidget& dialog);
 
 } // namespace zv

@@ -2,9 +2,14 @@
 
 #include "app/ui/program.h"
 #include "session/ui/main_window.h"
+#include "widgets/middle_elide.h"
+#include "widgets/placement.h"
 #include "windows/slideshow.h"
 
 #include <QMouseEvent>
+#include <QScreen>
+
+#include <utility>
 
 namespace zv {
 
@@ -27,6 +32,9 @@ TSout::TSout(Program& program, QWidget* owner)
     regListBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     regListBox_->setSelectionMode(QAbstractItemView::SingleSelection);
     regListBox_->setUniformItemSizes(true);
+    // Path, keys, level and date in one line: elided in the middle, the file name and the keys
+    // stay in sight at any width.
+    elideInTheMiddle(regListBox_);
     QFont fixed(QStringLiteral("Monospace"), 8);
     fixed.setStyleHint(QFont::TypeWriter);
     regListBox_->setFont(fixed);
@@ -122,6 +130,24 @@ void TSout::tmpListBoxMouseUp(Qt::MouseButton button) {
 void TSout::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     program_.pics(tag_).setDataGeometry(QRect(pos(), size()));
+}
+
+void TSout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(placed_, true))
+        return;
+    // Beside the main window, where the screen has room, rather than over it: made with the
+    // windows, this one could not know where the main window would end up.
+    const QWidget& main = *program_.mainWindow().widget();
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return;
+    const QSize frame = main.frameGeometry().size() - main.size();
+    resize(main.width(), height());
+    const QPoint at =
+        placeBeside(main.frameGeometry(), size() + frame, screen->availableGeometry());
+    // Not framed yet, the window is placed by its client area: the frame goes around it.
+    move(at + (main.geometry().topLeft() - main.frameGeometry().topLeft()));
 }
 
 void TSout::resizeEvent(QResizeEvent* event) {

@@ -32,6 +32,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void reglistboxMouseUp(Qt::MouseButton button);
@@ -42,6 +43,7 @@ private:
     QWidget* outPanel_ = nullptr;
     QListView* regListBox_ = nullptr;
     QListWidget* tmpListBox_ = nullptr;
+    bool placed_ = false; // placed beside the main window when first shown; then the user's
 };
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "app/ui/demo_archive.h"
 #include "cat/tool.h"
+#include "imaging/jpeg_decoder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,4 +41,61 @@ TEST(DemoArchive, ACleanCameraArchiveMadeOnce) {
     ASSERT_TRUE(makeDemoArchive(dir.path()));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("mainx=5"));
+}
+
+namespace {
+
+// How much bluer than red a band of rows is, on average: the sky is strongly blue, the
+// ground green or brown.
+double blueness(const QImage& image, int firstRow, int rows) {
+    double sum = 0;
+    for (int y = firstRow; y < firstRow + rows; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            sum += qBlue(p) - qRed(p);
+        }
+    return sum / (double(rows) * image.width());
+}
+
+} // namespace
+
+// A picture held upright is stored on its side and tagged; decoded the way the program shows
+// it, the sky of every demo picture is at the top, whatever the tag.
+TEST(DemoArchive, EveryPictureShowsTheSkyAtTheTop) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeDemoArchive(dir.path()));
+    QSet<int> orientations;
+    for (QDirIterator it(dir.path() + "/bilder", {"*.JPG"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        imaging::DecodeOptions options;
+        options.scaleDenom = 8;
+        const imaging::DecodeResult r = imaging::decodeJpeg(path, options);
+        ASSERT_TRUE(r.ok) << path.toStdString();
+        orientations << r.orientation;
+        const QImage& image = r.image;
+        const int band = image.height() / 10;
+        const double top = blueness(image, 0, band);
+        EXPECT_GT(top, 40) << path.toStdString() << " orientation " << r.orientation;
+        EXPECT_GT(top, blueness(image, image.height() - band, band) + 40)
+            << path.toStdString() << " orientation " << r.orientation;
+        // Held upright means taller than wide once turned.
+        EXPECT_EQ(r.orientation != 1, image.height() > image.width()) << path.toStdString();
+    }
+    EXPECT_TRUE(orientations.contains(6));
+    EXPECT_TRUE(orientations.contains(8));
+}
+
+// A demo copied along with its checkout points at the old place; it is made anew where it is.
+TEST(DemoArchive, AMovedDemoIsMadeAnewForItsPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeDemoArchive(dir.path() + "/alt"));
+    ASSERT_TRUE(QDir().rename(dir.path() + "/alt", dir.path() + "/neu"));
+    ASSERT_TRUE(makeDemoArchive(dir.path() + "/neu"));
+    QFile ini(dir.path() + "/neu/zentro.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("\\neu\\admin\\")) << text.toStdString();
+    EXPECT_FALSE(text.contains("\\alt\\")) << text.toStdString();
 }
