@@ -2,6 +2,7 @@
 
 #include "catalogue/keyword_import.h"
 #include "catalogue/regstring.h"
+#include "platform/edit_marker.h"
 #include "platform/regular_file.h"
 #include "platform/safe_write.h"
 
@@ -20,8 +21,9 @@ QString importHelp() {
         "             break in a keyword becomes _, and each such change is reported\n"
         "  rating     1 to 5 becomes the level where the line has none\n"
         "  date       DateTimeOriginal becomes the date (2003sep20) where the line has none\n"
-        "A sidecar that is a link, no plain file, over 4 MB or no readable XMP is reported and\n"
-        "not used. Changed preview files are written again in their own encoding and line ends;\n"
+        "A sidecar that is a link, no plain file, over 4 MB or no readable XMP is reported, and\n"
+        "the picture's line stays as it is until it can be read. Changed preview files are written "
+        "again in their own encoding and line ends;\n"
         "pictures and sidecars are never written. A preview file open for editing (NAME.lock\n"
         "beside it) is left alone.\n"
         "  --dry-run  tell what would change, write nothing\n"
@@ -41,9 +43,10 @@ int importKeywords(Catalogue& c, const QStringList& files, bool dryRun, QTextStr
     for (const QString& file : files) {
         // The program merges its own saves with changes made on disk, but only those made
         // while nobody edits the file; one open for editing is left to its editor.
-        if (QFileInfo::exists(file + QStringLiteral(".lock"))) {
+        if (QFileInfo::exists(EditMarkers::markerPath(file))) {
             ++leftAlone;
-            err << file << ": open for editing (" << file << ".lock), left as it is\n";
+            err << file << ": open for editing (" << EditMarkers::markerPath(file)
+                << "), left as it is\n";
             continue;
         }
         QString error;

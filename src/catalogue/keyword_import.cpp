@@ -251,6 +251,11 @@ LineImport Importer::import(const QString& line, QStringList* problems) const {
     const Found found = read(line);
     if (problems)
         *problems << found.problems;
+    if (!found.problems.isEmpty()) {
+        LineImport unchanged;
+        unchanged.line = line;
+        return unchanged;
+    }
     return mergeIntoLine(line, found);
 }
 

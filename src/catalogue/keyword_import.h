@@ -67,7 +67,9 @@ public:
     // a FIFO or anything but a plain file, that is larger than kMaxSidecarBytes or that cannot
     // be read is not used, and named in problems.
     Found read(const QString& line) const;
-    // read() and mergeIntoLine() in one.
+    // read() and mergeIntoLine() in one. While a source of the picture cannot be read the
+    // line stays as it is: what the others give could take the place of what that one holds
+    // (a level or date is only ever set once), and a later run after the repair adds all.
     LineImport import(const QString& line, QStringList* problems = nullptr) const;
 
     static constexpr qint64 kMaxSidecarBytes = qint64(4) << 20;

@@ -101,6 +101,9 @@ TEST_F(CatImport, HostileSidecarsAreReportedAndChangeNothing) {
         ::symlink(host("pics/secret.xmp").toLocal8Bit(), host("pics/a.jpg.xmp").toLocal8Bit()), 0);
     ASSERT_EQ(::mkfifo(host("pics/b.xmp").toLocal8Bit(), 0600), 0);
     write("pics/c.jpg.xmp", "<x:xmpmeta kaputt");
+    // A good sidecar beside a broken one: its rating might be the lesser one, so nothing of
+    // the picture is taken until both can be read.
+    write("pics/c.xmp", sidecar({"gut"}, 1));
     write("pics/d.xmp", QByteArray(5 << 20, ' '));
     const QByteArray preview = "path=d:\\pics\\a.jpg,keys=,lev=,date=\r\n"
                                "path=d:\\pics\\b.jpg,keys=,lev=,date=\r\n"
