@@ -1,6 +1,8 @@
 #include "cat/tool.h"
 
+#include "cat/import.h"
 #include "cat/query.h"
+#include "cat/sets.h"
 #include "cat/xmp.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
@@ -30,6 +32,8 @@ const char* const kUsage =
     "  query      the registration lines that pass a filter\n"
     "  list-keys  every key with the number of lines that carry it\n"
     "  xmp        XMP sidecars (IMG_0001.JPG.xmp) with keys, date and rating\n"
+    "  set        union, common part or difference of two preview files, as a new one\n"
+    "  import     keywords, ratings and dates of sidecars and pictures into the lines\n"
     "\n"
     "Drives: ZENTROVIA_DRIVES=\"d=/media/archiv;e=/mnt/e\" and --drive d=/media/archiv, as for\n"
     "the program; z: is /. Aliases: zentro.ini of the start directory, or --ini FILE.\n"
@@ -58,8 +62,8 @@ struct Parsed {
 };
 
 bool takesValue(const QString& option) {
-    static const QStringList withValue{"--drive", "--ini", "--keys", "--and-key",
-                                       "--from",  "--to",  "--level"};
+    static const QStringList withValue{"--drive", "--ini", "--keys",  "--and-key",
+                                       "--from",  "--to",  "--level", "--output"};
     return withValue.contains(option);
 }
 
@@ -93,15 +97,25 @@ Parsed parse(const QStringList& args) {
                     p.drives << value;
                 else if (option == QLatin1String("--ini"))
                     p.ini = value;
+                else if (option == QLatin1String("--output"))
+                    p.options[QStringLiteral("-o")] = value;
                 else
                     p.options[option] = value;
             } else if (option == QLatin1String("--help") || option == QLatin1String("--dry-run") ||
-                       option == QLatin1String("--replace")) {
+                       option == QLatin1String("--replace") || option == QLatin1String("--force")) {
                 p.flags << option;
             } else {
                 p.error = QStringLiteral("unknown option ") + option;
                 return p;
             }
+            continue;
+        }
+        if (a == QLatin1String("-o")) {
+            if (i + 1 >= args.size()) {
+                p.error = QStringLiteral("-o needs a value");
+                return p;
+            }
+            p.options[QStringLiteral("-o")] = args[++i];
             continue;
         }
         if (a == QLatin1String("-h")) {
@@ -133,17 +147,6 @@ struct CheckCounts {
                malformed;
     }
 };
-
-// A preview file as the program's reader takes it; nothing (reported) when it cannot be read.
-std::optional<PreviewDocument> readPreview(const QString& file, QTextStream& err) {
-    QString error;
-    const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, nullptr, &error);
-    if (!bytes) {
-        err << file << ": cannot read: " << error << '\n';
-        return std::nullopt;
-    }
-    return PreviewDocument::parse(*bytes);
-}
 
 QString drivePart(const QString& logical) {
     return lpath::drive(logical).toLower();
@@ -368,6 +371,16 @@ Catalogue::Resolved Catalogue::resolve(const QString& path) {
     return r;
 }
 
+std::optional<PreviewDocument> readPreview(const QString& file, QTextStream& err) {
+    QString error;
+    const auto bytes = io::readRegularFile(file, io::kMaxTextFileBytes, nullptr, &error);
+    if (!bytes) {
+        err << file << ": cannot read: " << error << '\n';
+        return std::nullopt;
+    }
+    return PreviewDocument::parse(*bytes);
+}
+
 QStringList previewFiles(const QStringList& operands, QStringList* missing) {
     QStringList files;
     for (const QString& op : operands) {
@@ -398,7 +411,7 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
         err << "zentrovia-cat: " << p.error << '\n' << kUsage;
         return 2;
     }
-    static const QStringList commands{"check", "query", "list-keys", "xmp"};
+    static const QStringList commands{"check", "query", "list-keys", "xmp", "set", "import"};
     if (p.command.isEmpty() || !commands.contains(p.command)) {
         if (help && p.command.isEmpty()) {
             out << kUsage;
@@ -417,22 +430,27 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
             out << queryHelp();
         else if (p.command == QLatin1String("list-keys"))
             out << kListKeysHelp;
+        else if (p.command == QLatin1String("set"))
+            out << setHelp();
+        else if (p.command == QLatin1String("import"))
+            out << importHelp();
         else
             out << xmpHelp();
         return 0;
     }
     static const QMap<QString, QStringList> allowed{
-        {"check", {}},
-        {"query", {"--keys", "--and-key", "--from", "--to", "--level"}},
-        {"list-keys", {}},
-        {"xmp", {}}};
+        {"check", {}},     {"query", {"--keys", "--and-key", "--from", "--to", "--level"}},
+        {"list-keys", {}}, {"xmp", {}},
+        {"set", {"-o"}},   {"import", {}}};
     for (auto it = p.options.cbegin(); it != p.options.cend(); ++it)
         if (!allowed.value(p.command).contains(it.key())) {
             err << "zentrovia-cat " << p.command << ": unknown option " << it.key() << '\n';
             return 2;
         }
-    for (const QString flag : {QStringLiteral("--dry-run"), QStringLiteral("--replace")})
-        if (p.flags.contains(flag) && p.command != QLatin1String("xmp")) {
+    static const QMap<QString, QStringList> allowedFlags{
+        {"xmp", {"--dry-run", "--replace"}}, {"import", {"--dry-run"}}, {"set", {"--force"}}};
+    for (const QString& flag : p.flags)
+        if (!allowedFlags.value(p.command).contains(flag)) {
             err << "zentrovia-cat " << p.command << ": unknown option " << flag << '\n';
             return 2;
         }
@@ -469,6 +487,9 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
         return 2;
     }
     c.loadAliases(iniBytes, startLogical(c, invocation.startDir));
+    if (p.command == QLatin1String("set"))
+        return combineFiles(c, p.operands, p.options.value(QStringLiteral("-o")),
+                            p.flags.contains(QLatin1String("--force")), out, err);
 
     QStringList missing;
     const QStringList files = previewFiles(p.operands, &missing);
@@ -481,6 +502,8 @@ int run(const Invocation& invocation, QTextStream& out, QTextStream& err) {
         return check(c, files, out, err);
     if (p.command == QLatin1String("list-keys"))
         return listKeys(files, out, err);
+    if (p.command == QLatin1String("import"))
+        return importKeywords(c, files, p.flags.contains(QLatin1String("--dry-run")), out, err);
     const auto lines = registrationLines(files, err);
     if (!lines)
         return 2;

@@ -14,8 +14,9 @@
 
 // zentrovia-cat: the catalogue from the command line. It reads preview files with the
 // program's own reader, resolves pictures through the same drives and aliases and filters
-// with the window's filter, so the command line and the window never disagree. It never
-// writes, except `xmp`, and that only into sidecar files.
+// with the window's filter, so the command line and the window never disagree. Only `xmp`
+// (sidecar files), `set` (the new preview file it is told to make) and `import` (the preview
+// files it reads keys into) write, each through the atomic writer.
 namespace zv::cat {
 
 // Where the tool runs: the start directory (a host path), the drive mappings of
@@ -60,6 +61,9 @@ private:
     AliasTable aliases_;
     QSet<int> offline_;
 };
+
+// A preview file as the program's reader takes it; nothing (reported) when it cannot be read.
+std::optional<PreviewDocument> readPreview(const QString& file, QTextStream& err);
 
 // The preview files an operand names: a file itself, a directory every .frg file below it
 // (sorted). Missing operands are listed in missing.

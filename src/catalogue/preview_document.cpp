@@ -124,6 +124,13 @@ QByteArray PreviewDocument::bytes() const {
     return text::encode(text);
 }
 
+void PreviewDocument::setText(int index, const QString& text) {
+    Line& l = lines_[index];
+    const QString newText = unindented(text);
+    l.raw = l.raw.left(l.raw.size() - l.text.size()) + newText;
+    l.text = newText;
+}
+
 int PreviewDocument::pictureLineCount() const {
     QSet<QString> pictures;
     for (const Line& l : lines_)

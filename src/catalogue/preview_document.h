@@ -37,6 +37,9 @@ public:
     // The document as the bytes it was read from (every line with its own end, the encoding
     // and byte order mark it came in).
     QByteArray bytes() const;
+    // Gives line index a new text; its indentation, line end and kind stay (the text is to
+    // be one of the same kind, e.g. a registration line with more keys).
+    void setText(int index, const QString& text);
     // Distinct lines that name a picture.
     int pictureLineCount() const;
     // Files whose lines this document holds.

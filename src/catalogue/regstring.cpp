@@ -37,6 +37,25 @@ QString regstringValue(const QString& fieldWithEquals, const QString& line) {
     return comma < 0 ? line.mid(start) : line.mid(start, comma - start);
 }
 
+QString withRegstringValue(const QString& fieldWithEquals, const QString& line,
+                           const QString& value) {
+    qsizetype at = line.indexOf(fieldWithEquals);
+    while (at > 0 && line.at(at - 1) != QLatin1Char(','))
+        at = line.indexOf(fieldWithEquals, at + 1);
+    if (at < 0) {
+        const QString field = QLatin1Char(',') + fieldWithEquals + value;
+        const qsizetype pathEnd = line.indexOf(QLatin1Char(','));
+        if (fieldWithEquals != QLatin1String("keys=") || pathEnd < 0)
+            return line + field;
+        return line.left(pathEnd) + field + line.mid(pathEnd);
+    }
+    const qsizetype start = at + fieldWithEquals.size();
+    qsizetype end = line.indexOf(QLatin1Char(','), start);
+    if (end < 0)
+        end = line.size();
+    return line.left(start) + value + line.mid(end);
+}
+
 QString composeRegstring(const QString& path, const QString& keys, const QString& level,
                          const QString& date) {
     return QStringLiteral("path=") + path + QStringLiteral(",keys=") + keys +

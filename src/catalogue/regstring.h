@@ -21,6 +21,11 @@ const QStringList& monthNames();
 // reads as empty; order and extra fields do not matter.
 QString regstringValue(const QString& fieldWithEquals, const QString& line);
 
+// The line with the value of a field replaced, found as regstringValue finds it. A field the
+// line lacks is added: keys= right after the path, where the writer puts it, others at the end.
+QString withRegstringValue(const QString& fieldWithEquals, const QString& line,
+                           const QString& value);
+
 QString composeRegstring(const QString& path, const QString& keys, const QString& level,
                          const QString& date);
 

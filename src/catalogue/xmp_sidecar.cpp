@@ -16,15 +16,6 @@ const char* const kSubject = "Xmp.dc.subject";
 const char* const kDate = "Xmp.exif.DateTimeOriginal";
 const char* const kRating = "Xmp.xmp.Rating";
 
-// The XMP toolkit must be set up once before any use, and must not chatter on stderr.
-void initialise() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
-}
-
 void erase(Exiv2::XmpData& data, const char* key) {
     for (;;) {
         const auto it = data.findKey(Exiv2::XmpKey(key));
@@ -35,6 +26,14 @@ void erase(Exiv2::XmpData& data, const char* key) {
 }
 
 } // namespace
+
+void initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
 
 Values fromLine(const QString& line, QString* dateError) {
     Values v;

@@ -9,6 +9,10 @@
 // dates and ratings from. Written one way, from the catalogue; a JPEG is never touched.
 namespace zv::xmp {
 
+// Sets the XMP toolkit up (once; before any use of Exiv2) and keeps it from chattering on
+// stderr.
+void initialise();
+
 // What a registration line gives a sidecar.
 struct Values {
     QStringList keys; // dc:subject

@@ -1,3 +1,4 @@
+#include "cat/cat_fixture.h"
 #include "cat/query.h"
 #include "cat/tool.h"
 #include "catalogue/xmp_sidecar.h"
@@ -12,45 +13,6 @@
 #include <unistd.h>
 
 using namespace zv;
-
-namespace {
-
-struct CatTool : ::testing::Test {
-    QTemporaryDir dir;
-    QString out;
-    QString err;
-
-    QString host(const QString& rel) const { return dir.path() + "/" + rel; }
-    void write(const QString& rel, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(host(rel)).absolutePath());
-        QFile f(host(rel));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    void picture(const QString& rel) {
-        QDir().mkpath(QFileInfo(host(rel)).absolutePath());
-        QString error;
-        ASSERT_TRUE(
-            imaging::writeJpegFile(host(rel), imaging::makePhotoLikeImage(32, 24, 1), {}, &error));
-    }
-    int cat(const QStringList& args) {
-        out.clear();
-        err.clear();
-        QTextStream o(&out);
-        QTextStream e(&err);
-        cat::Invocation inv;
-        inv.args = args;
-        inv.startDir = host("run");
-        inv.envDrives = "d=" + dir.path();
-        QDir().mkpath(host("run"));
-        const int status = cat::run(inv, o, e);
-        o.flush();
-        e.flush();
-        return status;
-    }
-};
-
-} // namespace
 
 TEST_F(CatTool, ACleanTreeIsClean) {
     picture("pics/IMG_0001.JPG");
