@@ -24,6 +24,7 @@ LAYERS = [
     ["catalogue"],
     ["session"],
     ["preview"],
+    ["workspace"],
     ["windows", "registration", "fileops", "browse"],
     ["app", "cat"],
 ]

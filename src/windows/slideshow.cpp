@@ -1,7 +1,7 @@
 #include "windows/slideshow.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
 #include "panels/data_panel.h"
@@ -24,12 +24,12 @@ enum Arrow { Beg, Down, Last, Pause, Next, Up, End };
 
 // The commands that step need a current preview with a current line in its data window, and
 // no rename in progress.
-bool steppingAllowed(Program& p) {
+bool steppingAllowed(Workspace& p) {
     return !p.renameActive(QStringLiteral("slideshow")) &&
            !p.noRegLine(QStringLiteral("slideshow"));
 }
 
-void greyFrame(Program& p, int slot, int k, bool evenSelected) {
+void greyFrame(Workspace& p, int slot, int k, bool evenSelected) {
     Preview& pics = p.pics(slot);
     if (k < 1 || k > pics.allocatedThumbs())
         return;
@@ -40,14 +40,14 @@ void greyFrame(Program& p, int slot, int k, bool evenSelected) {
     }
 }
 
-void selectAndShow(Program& p, int slot, int item) {
+void selectAndShow(Workspace& p, int slot, int item) {
     p.pics(slot).selectLine(item);
     p.pics(slot).activate();
 }
 
 } // namespace
 
-void aClick(Program& p, int slot) {
+void aClick(Workspace& p, int slot) {
     if (p.state.renameVisible)
         return;
     MainWindow& f = p.mainWindow();
@@ -68,7 +68,7 @@ namespace {
 
 // One step in a direction, either alone (the timer stops) or as the start of a timed
 // slideshow (the timer runs with its interval, which the slot keeps).
-void step(Program& p, int slot, Arrow arrow, bool forward, bool timed) {
+void step(Workspace& p, int slot, Arrow arrow, bool forward, bool timed) {
     if (!steppingAllowed(p))
         return;
     MainWindow& f = p.mainWindow();
@@ -89,15 +89,15 @@ void step(Program& p, int slot, Arrow arrow, bool forward, bool timed) {
 
 } // namespace
 
-void downClick(Program& p, int slot) {
+void downClick(Workspace& p, int slot) {
     step(p, slot, Down, false, true);
 }
 
-void prevClick(Program& p, int slot) {
+void prevClick(Workspace& p, int slot) {
     step(p, slot, Last, false, false);
 }
 
-void pauseClick(Program& p, int slot) {
+void pauseClick(Workspace& p, int slot) {
     Q_UNUSED(slot);
     if (!steppingAllowed(p))
         return;
@@ -105,15 +105,15 @@ void pauseClick(Program& p, int slot) {
     p.mainWindow().slideTimer().stop();
 }
 
-void nextClick(Program& p, int slot) {
+void nextClick(Workspace& p, int slot) {
     step(p, slot, Next, true, false);
 }
 
-void upClick(Program& p, int slot) {
+void upClick(Workspace& p, int slot) {
     step(p, slot, Up, true, true);
 }
 
-void eClick(Program& p, int slot) {
+void eClick(Workspace& p, int slot) {
     if (p.state.renameVisible)
         return;
     MainWindow& f = p.mainWindow();
@@ -132,7 +132,7 @@ void eClick(Program& p, int slot) {
     pics.activate();
 }
 
-void nextPic(Program& p, int slot) {
+void nextPic(Workspace& p, int slot) {
     if (slot == 0)
         return;
     Preview& pics = p.pics(slot);
@@ -150,7 +150,7 @@ void nextPic(Program& p, int slot) {
     pics.activate();
 }
 
-void lastPic(Program& p, int slot) {
+void lastPic(Workspace& p, int slot) {
     if (slot == 0)
         return;
     Preview& pics = p.pics(slot);
@@ -167,7 +167,7 @@ void lastPic(Program& p, int slot) {
     slideend(p, slot, QStringLiteral("Anfang der Bildserie %1 erreicht").arg(slot));
 }
 
-void showItem(Program& p, const QString& line, int slot) {
+void showItem(Workspace& p, const QString& line, int slot) {
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
     const PreviewContext& ctx = st.slot(slot);
@@ -212,7 +212,7 @@ void showItem(Program& p, const QString& line, int slot) {
     }
 }
 
-void SlideTimerTimer(Program& p) {
+void SlideTimerTimer(Workspace& p) {
     AppState& st = p.state;
     if (st.busy || st.curPrev == 0)
         return;
@@ -238,7 +238,7 @@ void SlideTimerTimer(Program& p) {
         slidestop(p, slot, QStringLiteral("Slideshow gestoppt"), true);
 }
 
-QString neighbourPicture(Program& p, int slot) {
+QString neighbourPicture(Workspace& p, int slot) {
     const Preview& pics = p.pics(slot);
     const int next = pics.currentItem() + (p.mainWindow().slideForward ? 1 : -1);
     if (pics.currentItem() < 0 || next < 0 || next >= pics.shownCount())
@@ -248,7 +248,7 @@ QString neighbourPicture(Program& p, int slot) {
     return path.contains(QLatin1Char('%')) ? QString() : path;
 }
 
-void slideend(Program& p, int slot, const QString& text) {
+void slideend(Workspace& p, int slot, const QString& text) {
     if (slot == 0)
         return;
     AppState& st = p.state;
@@ -268,7 +268,7 @@ void slideend(Program& p, int slot, const QString& text) {
     f.slideTimer().stop();
 }
 
-void delClick(Program& p, int slot) {
+void delClick(Workspace& p, int slot) {
     if (p.state.renameVisible)
         return;
     Preview& pics = p.pics(slot);
@@ -282,7 +282,7 @@ void delClick(Program& p, int slot) {
     DeletefromPreview(p, slot, false, true, true);
 }
 
-void zyklabelMouseUp(Program& p, Qt::MouseButton button) {
+void zyklabelMouseUp(Workspace& p, Qt::MouseButton button) {
     MainWindow& f = p.mainWindow();
     int i = f.slideTimer().interval();
     if (button == Qt::LeftButton)
@@ -296,7 +296,7 @@ void zyklabelMouseUp(Program& p, Qt::MouseButton button) {
     f.showSlideState();
 }
 
-void scalelabMouseUp(Program& p, Qt::MouseButton button) {
+void scalelabMouseUp(Workspace& p, Qt::MouseButton button) {
     AppState& st = p.state;
     const int slot = st.curPrev;
     if (slot == 0)
@@ -315,7 +315,7 @@ void scalelabMouseUp(Program& p, Qt::MouseButton button) {
     showPicture(p, p.pics(slot).currentPicturePath, s);
 }
 
-void stretchClick(Program& p, int slot) {
+void stretchClick(Workspace& p, int slot) {
     AppState& st = p.state;
     if (slot == 0 || st.stretched(slot))
         return;
@@ -325,7 +325,7 @@ void stretchClick(Program& p, int slot) {
     p.mainWindow().showSlideState();
 }
 
-void slidestop(Program& p, int slot, const QString& text, bool announce) {
+void slidestop(Workspace& p, int slot, const QString& text, bool announce) {
     if (slot == 0)
         return;
     AppState& st = p.state;
@@ -361,7 +361,7 @@ void slidestop(Program& p, int slot, const QString& text, bool announce) {
     }
 }
 
-void exClick(Program& p, int slot) {
+void exClick(Workspace& p, int slot) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;

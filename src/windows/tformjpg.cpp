@@ -2,7 +2,7 @@
 #include "widgets/colours.h"
 #include "widgets/picture_look.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
@@ -25,7 +25,7 @@
 
 namespace zv {
 
-TFormJPG::TFormJPG(Program& program, QWidget* owner)
+TFormJPG::TFormJPG(Workspace& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , program_(program)
     , tag_(program.state.creatingSlot) {
@@ -388,7 +388,7 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
     program_.datePanel().clearRegistrationDate();
 }
 
-bool showPicture(Program& p, QString path, int front) {
+bool showPicture(Workspace& p, QString path, int front) {
     const int slot = p.state.curPrev;
     if (!checkFile(p, path, slot))
         return false;

@@ -13,20 +13,20 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 
 // Checks a picture and shows it in the current slot's picture window; with front 1 the window
 // also comes to the front.
 // (The path is taken by value: callers pass the slot's own current picture path, which the
 // check empties first.)
-bool showPicture(Program& p, QString path, int front);
+bool showPicture(Workspace& p, QString path, int front);
 
 // The picture window of one slot: one picture at a reduction or stretched to the screen,
 // driven mostly by one-key commands.
 class TFormJPG : public QWidget, public PictureView {
     Q_OBJECT
 public:
-    TFormJPG(Program& program, QWidget* owner);
+    TFormJPG(Workspace& program, QWidget* owner);
 
     int tag() const { return tag_; }
     // Loads the picture at the slot's scale (or stretched) and sizes the window to it. The
@@ -84,7 +84,7 @@ private:
     // Back from the full screen to the scale shown before it.
     void leaveStretched();
 
-    Program& program_;
+    Workspace& program_;
     int tag_ = 0;
     QScrollArea* scrollBox_ = nullptr;
     QLabel* image_ = nullptr;

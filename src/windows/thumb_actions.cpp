@@ -1,7 +1,7 @@
 #include "windows/thumb_actions.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
 #include "preview/ui/preview_commands.h"
@@ -12,7 +12,7 @@
 
 namespace zv {
 
-void pimageMouseUp(Program& p, ThumbGrid& grid, int imageNumber, Qt::MouseButton button,
+void pimageMouseUp(Workspace& p, ThumbGrid& grid, int imageNumber, Qt::MouseButton button,
                    Qt::KeyboardModifiers modifiers, const QPoint& globalPos) {
     Q_UNUSED(globalPos);
     const int slot = slotOfImageNumber(imageNumber);
@@ -46,7 +46,7 @@ void pimageMouseUp(Program& p, ThumbGrid& grid, int imageNumber, Qt::MouseButton
 
 namespace zv {
 
-void markThumbnail(Program& p, int slot, int n, bool select) {
+void markThumbnail(Workspace& p, int slot, int n, bool select) {
     Preview& pics = p.pics(slot);
     if (n < 1 || n > pics.allocatedThumbs())
         return;
@@ -56,7 +56,7 @@ void markThumbnail(Program& p, int slot, int n, bool select) {
     p.pics(slot).touchThumb(n);
 }
 
-void clearMarks(Program& p) {
+void clearMarks(Workspace& p) {
     AppState& st = p.state;
     if (st.curPrev == 0)
         return;
@@ -73,7 +73,7 @@ void clearMarks(Program& p) {
     pics.touchThumb(0);
 }
 
-void CopyPicFileProc(Program& p, int slot) {
+void CopyPicFileProc(Workspace& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     const int n = pics.currentPicture;

@@ -1,7 +1,7 @@
 #include "windows/thumb_menu.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -50,7 +50,7 @@ bool contiguous(PictureList& pics) {
     return true;
 }
 
-void frame(Program& p, int slot, int k, const QColor& c) {
+void frame(Workspace& p, int slot, int k, const QColor& c) {
     Preview& pics = p.pics(slot);
     if (k < 1 || k > pics.allocatedThumbs())
         return;
@@ -58,13 +58,13 @@ void frame(Program& p, int slot, int k, const QColor& c) {
     p.pics(slot).touchThumb(k);
 }
 
-void greyUnlessSelected(Program& p, int slot, int k) {
+void greyUnlessSelected(Workspace& p, int slot, int k) {
     Preview& pics = p.pics(slot);
     if (k >= 1 && k <= pics.allocatedThumbs() && !pics.thumb(k).selected)
         frame(p, slot, k, colour::grey);
 }
 
-void ImageFun1Click(Program& p) {
+void ImageFun1Click(Workspace& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
     Preview& pics = p.pics(s);
@@ -86,7 +86,7 @@ void ImageFun1Click(Program& p) {
     pics.activate();
 }
 
-void ImageFun2Click(Program& p) {
+void ImageFun2Click(Workspace& p) {
     const int s = p.state.curPrev;
     Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
@@ -102,7 +102,7 @@ void ImageFun2Click(Program& p) {
         QStringLiteral("Bildeditor \"%1\" existiert nicht").arg(p.state.settings.bildeditor));
 }
 
-void ImageFun6Click(Program& p) {
+void ImageFun6Click(Workspace& p) {
     const int s = p.state.curPrev;
     Preview& pics = p.pics(s);
     const int n = pics.currentPicture;
@@ -127,7 +127,7 @@ void ImageFun6Click(Program& p) {
     p.mainWindow().showCount(selectedCount(pics), pics.acceptedCount, -1);
 }
 
-void ImageFun7Click(Program& p) {
+void ImageFun7Click(Workspace& p) {
     const int s = p.state.curPrev;
     Preview& pics = p.pics(s);
     QList<int> selected;
@@ -146,7 +146,7 @@ void ImageFun7Click(Program& p) {
 
 } // namespace
 
-QMenu* buildThumbMenu(Program& p, QWidget* owner) {
+QMenu* buildThumbMenu(Workspace& p, QWidget* owner) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("PimgPopupMenu"));
     AppState& st = p.state;
@@ -186,7 +186,7 @@ QMenu* buildThumbMenu(Program& p, QWidget* owner) {
     return menu;
 }
 
-void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
+void pimageContextPopup(Workspace& p, QMenu* menu, const QPoint& screenPos) {
     AppState& st = p.state;
     const int s = st.curPrev;
     Preview& pics = p.pics(s);
@@ -270,7 +270,7 @@ void pimageContextPopup(Program& p, QMenu* menu, const QPoint& screenPos) {
     p.desktop.popupMenu(menu, screenPos);
 }
 
-void moveintern(Program& p) {
+void moveintern(Workspace& p) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
@@ -309,7 +309,7 @@ void moveintern(Program& p) {
     mv.endCommand();
 }
 
-void moveimage(Program& p, int slot, int n) {
+void moveimage(Workspace& p, int slot, int n) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;

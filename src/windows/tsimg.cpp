@@ -1,7 +1,7 @@
 #include "windows/tsimg.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/ui/preview_files.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
@@ -18,7 +18,7 @@
 
 namespace zv {
 
-TSimg::TSimg(Program& program, QWidget* owner)
+TSimg::TSimg(Workspace& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , program_(program) {
     const int slot = program.state.creatingSlot;

@@ -9,7 +9,7 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 class ThumbGrid;
 
 // The preview window of one slot: the thumbnail grid below a function bar that sets the
@@ -17,7 +17,7 @@ class ThumbGrid;
 class TSimg : public QWidget {
     Q_OBJECT
 public:
-    TSimg(Program& program, QWidget* owner);
+    TSimg(Workspace& program, QWidget* owner);
 
     int tag() const { return tag_; }
     void setTag(int slot);
@@ -64,7 +64,7 @@ private:
     // Follows the preview: lays out, repaints and shows or hides as it changes.
     void observe(Preview& preview);
 
-    Program& program_;
+    Workspace& program_;
     int tag_ = 0;
     QSize maxScroll_{1, 1};
     QWidget* fktPanel_ = nullptr;

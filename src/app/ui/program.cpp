@@ -1,9 +1,5 @@
 #include "app/ui/program.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <sys/stat.h>
-
 #include "app/ui/tfoto.h"
 #include "fileops/ui/tfotren.h"
 #include "registration/ui/tsout.h"
@@ -13,31 +9,13 @@
 namespace zv {
 
 Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDir, bool isScripted)
-    : drives(driveMap)
-    , fs(drives)
-    , desktop(desk)
-    , messages(state, desktop)
-    , boundary(state, desktop)
-    , scripted(isScripted)
-    , walk([this](const QString& dir) { return fs.fileBoxListing(dir, fileBox.mask()); },
-           [this](const QString& dir) {
-               // Device and inode: the same directory whatever link or mount leads to it.
-               const QString host = fs.toHost(dir);
-               struct stat st {};
-               if (host.isEmpty() || ::stat(QFile::encodeName(host).constData(), &st) != 0)
-                   return host;
-               return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
-           })
-    , thumbCache(std::make_shared<imaging::ThumbCache>(
-          imaging::ThumbCache::defaultRoot(), QStringLiteral("zentrovia-" ZENTROVIA_VERSION)))
-    , markers(fs) {
-    fs.setCurrentDir(startDir);
-    thumbCache->setWritable(!scripted);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        pictures_[size_t(slot)] = std::make_unique<Preview>(slot, fs);
-        pictures_[size_t(slot)]->loader().setThumbCache(thumbCache);
-        pictures_[size_t(slot)]->filesForgotten = [this, slot] { markers.release(slot); };
-    }
+    : Workspace(driveMap, desk, startDir, isScripted) {
+    attachExportJob(&exportJob_);
+}
+
+void Program::attachMainWindow(TFoto* main) {
+    main_ = main;
+    Workspace::attachMainWindow(main);
 }
 
 Program::~Program() = default;
@@ -63,49 +41,6 @@ void Program::startUp() {
     fotren_->hide();
     foto_->show();
     foto_->finishCreation();
-}
-
-bool Program::renameActive(const QString& caller) const {
-    Q_UNUSED(caller);
-    return state.curPrev > 0 && state.renameVisible;
-}
-
-bool Program::noPreview(int slot, const QString& caller) {
-    Q_UNUSED(caller);
-    return slot < 1;
-}
-
-bool Program::noRegLine(const QString& caller) {
-    Q_UNUSED(caller);
-    return state.curPrev < 1 || pics(state.curPrev).currentItem() < 0;
-}
-
-MainWindow& Program::mainWindow() {
-    return *main_;
-}
-
-DatePanel& Program::datePanel() {
-    return main_->datePanel();
-}
-
-ListArea& Program::listArea() {
-    return main_->listArea();
-}
-
-FileBrowserPanel& Program::fileBrowser() {
-    return main_->fileBrowser();
-}
-
-FilterPanel& Program::filterPanel() {
-    return main_->filterPanel();
-}
-
-DataPanel& Program::dataPanel() {
-    return main_->dataPanel();
-}
-
-Preview& Program::pics(int slot) {
-    return *pictures_[size_t(checkedIndex(slot, 0, kSlotCount - 1, "slot"))];
 }
 
 TFormJPG& Program::jpg(int slot) {

@@ -288,7 +288,7 @@ void TFoto::followMainWindowState() {
 bool TFoto::hasPendingWork() const {
     return aux_.editPending() || buildPending(program_) || state_.initPending ||
            fileBoxReleases_ > 0 || overviewBuildRunning(program_) || renameRunning() ||
-           program_.exportJob.running();
+           program_.exportJob().running();
 }
 
 void TFoto::startRename(int slot) {

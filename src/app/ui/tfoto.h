@@ -47,12 +47,12 @@ public:
     TAboutBox& aboutBox() { return *about_; }
 
     // Controls other windows and the engine work on.
-    DatePanel& datePanel() { return *datePanel_; }
-    ListArea& listArea() { return *listArea_; }
-    FileBrowserPanel& fileBrowser() { return *fileBrowser_; }
+    DatePanel& datePanel() override { return *datePanel_; }
+    ListArea& listArea() override { return *listArea_; }
+    FileBrowserPanel& fileBrowser() override { return *fileBrowser_; }
     ClickLabel* slotLabel(int i) override;
-    FilterPanel& filterPanel() { return *filterPanel_; }
-    DataPanel& dataPanel() { return *dataPanel_; }
+    FilterPanel& filterPanel() override { return *filterPanel_; }
+    DataPanel& dataPanel() override { return *dataPanel_; }
     // The stop label's command: toggles the stop request.
     void stoplabClick() override;
     // Puts the mode labels on "Vorschau" (preview files), keeping the display or edit family.

@@ -143,7 +143,7 @@ void TFoto::buildPanels() {
     countPanel_ = new CountPanel(filePanel_);
     for (int i = 0; i < CountPanel::kArrows; ++i) {
         ClickLabel* a = countPanel_->arrow(i);
-        using Command = void (*)(Program&, int);
+        using Command = void (*)(Workspace&, int);
         static const Command commands[7] = {aClick,    downClick, prevClick, pauseClick,
                                             nextClick, upClick,   eClick};
         const Command command = commands[i];
@@ -215,7 +215,7 @@ void TFoto::buildPrevPopupMenu() {
         keyselectboxClick(program_, keyselectbox()->itemText(i),
                           QApplication::keyboardModifiers() == Qt::ControlModifier);
     });
-    using DateLabel = void (*)(Program&, Qt::MouseButton, Qt::KeyboardModifiers);
+    using DateLabel = void (*)(Workspace&, Qt::MouseButton, Qt::KeyboardModifiers);
     const std::pair<const char*, DateLabel> dateLabels[3] = {
         {"showregdatelab", showregdatelabMouseUp},
         {"showhidatelab", showhidatelabMouseUp},

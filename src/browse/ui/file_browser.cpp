@@ -1,6 +1,6 @@
 #include "browse/ui/file_browser.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/ui/preview_list.h"
 #include "panels/data_panel.h"
 #include "panels/file_browser_panel.h"
@@ -12,7 +12,7 @@
 
 namespace zv {
 
-void refreshFiles(Program& p, const QString& dir, const QString& mask) {
+void refreshFiles(Workspace& p, const QString& dir, const QString& mask) {
     AppState& st = p.state;
     p.fileBox.useMask(mask);
     QString d = (dir.isEmpty() ? p.fileBox.dir() : dir).toLower();
@@ -29,7 +29,7 @@ void refreshFiles(Program& p, const QString& dir, const QString& mask) {
     p.fileBrowser().showDirectory(p.fileBox.dir());
 }
 
-void showFileBox(Program& p, int slot, bool quiet) {
+void showFileBox(Workspace& p, int slot, bool quiet) {
     const PreviewContext& ctx = p.state.slot(slot);
     QString dir = ctx.frgDir;
     if (!ctx.frgMode)
@@ -40,7 +40,7 @@ void showFileBox(Program& p, int slot, bool quiet) {
     refreshFiles(p, dir, ctx.frgMode ? QStringLiteral(";*.frg;") : QStringLiteral(";*.jp*;"));
 }
 
-QStringList fileBoxEntries(Program& p) {
+QStringList fileBoxEntries(Workspace& p) {
     QStringList entries;
     QListWidget* box = p.fileBrowser().fileBox();
     for (int i = 0; i < box->count(); ++i)
@@ -48,7 +48,7 @@ QStringList fileBoxEntries(Program& p) {
     return entries;
 }
 
-QStringList fileBoxSelection(Program& p) {
+QStringList fileBoxSelection(Workspace& p) {
     QStringList selected;
     QListWidget* box = p.fileBrowser().fileBox();
     for (int i = 0; i < box->count(); ++i)
@@ -57,13 +57,13 @@ QStringList fileBoxSelection(Program& p) {
     return selected;
 }
 
-void clearFileBoxSelection(Program& p) {
+void clearFileBoxSelection(Workspace& p) {
     p.fileBrowser().fileBox()->clearSelection();
 }
 
 namespace {
 // The current entry as a path, or empty when there is none.
-QString currentEntryPath(Program& p, QString* entry) {
+QString currentEntryPath(Workspace& p, QString* entry) {
     QListWidgetItem* item = p.fileBrowser().fileBox()->currentItem();
     if (!item)
         return QString();
@@ -72,7 +72,7 @@ QString currentEntryPath(Program& p, QString* entry) {
 }
 } // namespace
 
-void FileBoxClick(Program& p) {
+void FileBoxClick(Workspace& p) {
     AppState& st = p.state;
     QString entry;
     const QString path = currentEntryPath(p, &entry);
@@ -85,7 +85,7 @@ void FileBoxClick(Program& p) {
         p.dataPanel().pathBox(st.curPrev)->setEditText(path);
 }
 
-void FileBoxDblClick(Program& p) {
+void FileBoxDblClick(Workspace& p) {
     AppState& st = p.state;
     QString entry;
     const QString path = currentEntryPath(p, &entry);
@@ -112,7 +112,7 @@ void FileBoxDblClick(Program& p) {
     addPreviewFile(p, path, true);
 }
 
-bool checkFile(Program& p, QString path, int slot) {
+bool checkFile(Workspace& p, QString path, int slot) {
     if (slot == 0)
         return false;
     Preview& pics = p.pics(slot);
@@ -140,7 +140,7 @@ namespace zv {
 
 namespace {
 
-DirWalk::Verdict checkFilter(Program& p, const QString& extension, bool overviewBuild) {
+DirWalk::Verdict checkFilter(Workspace& p, const QString& extension, bool overviewBuild) {
     if (overviewBuild)
         return extension.contains(QLatin1String("frg")) ? DirWalk::Verdict::Take
                                                         : DirWalk::Verdict::Skip;
@@ -155,7 +155,7 @@ DirWalk::Verdict checkFilter(Program& p, const QString& extension, bool overview
 
 } // namespace
 
-std::optional<QString> walkStep(Program& p, bool overviewBuild) {
+std::optional<QString> walkStep(Workspace& p, bool overviewBuild) {
     AppState& st = p.state;
     const QString before = p.walk.currentDir();
     const auto tooDeep = [&p, &st](int level) {
@@ -180,7 +180,7 @@ std::optional<QString> walkStep(Program& p, bool overviewBuild) {
     return found;
 }
 
-void applyDirectoryRequest(Program& p) {
+void applyDirectoryRequest(Workspace& p) {
     if (const auto wanted = p.fileBox.takeDirectoryRequest())
         refreshFiles(p, *wanted, QString());
 }
@@ -189,7 +189,7 @@ void applyDirectoryRequest(Program& p) {
 
 namespace zv {
 
-void DirBoxChange(Program& p, const QString& dir) {
+void DirBoxChange(Workspace& p, const QString& dir) {
     AppState& st = p.state;
     refreshFiles(p, dir, QString());
     const QString d = p.fileBox.dir().toLower();
@@ -202,7 +202,7 @@ void DirBoxChange(Program& p, const QString& dir) {
     }
 }
 
-void DirBoxClick(Program& p, int row) {
+void DirBoxClick(Workspace& p, int row) {
     AppState& st = p.state;
     QListWidget* box = p.fileBrowser().dirBox();
     if (row < 0 || row >= box->count())
@@ -216,7 +216,7 @@ void DirBoxClick(Program& p, int row) {
     DirBoxChange(p, box->item(row)->text());
 }
 
-void DriveBoxChange(Program& p, int index) {
+void DriveBoxChange(Workspace& p, int index) {
     QComboBox* box = p.fileBrowser().driveBox();
     const QString entry = box->itemText(index);
     if (entry.isEmpty())

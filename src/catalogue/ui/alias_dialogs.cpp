@@ -1,6 +1,6 @@
 #include "catalogue/ui/alias_dialogs.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "session/ui/main_window.h"
@@ -14,7 +14,7 @@ QString q(const QString& s) {
 }
 } // namespace
 
-QString PathFromAlias(Program& p, const QString& path) {
+QString PathFromAlias(Workspace& p, const QString& path) {
     AppState& st = p.state;
     if (!path.contains(QLatin1Char('%')))
         return p.fs.fileExists(path) ? path : QString();
@@ -50,7 +50,7 @@ QString PathFromAlias(Program& p, const QString& path) {
     return path;
 }
 
-bool aliasPathDialog(Program& p, const QString& name, int index, const QString& startDir) {
+bool aliasPathDialog(Workspace& p, const QString& name, int index, const QString& startDir) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;
@@ -81,7 +81,7 @@ bool aliasPathDialog(Program& p, const QString& name, int index, const QString& 
     return defined;
 }
 
-void refreshAliasBox(Program& p) {
+void refreshAliasBox(Workspace& p) {
     QListWidget* box = p.listArea().aliasBox();
     box->clear();
     box->addItems(p.state.aliases.boxEntries());

@@ -1,6 +1,6 @@
 #include "catalogue/ui/alias_menu.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/ui/alias_dialogs.h"
 #include "panels/list_area.h"
 #include "session/ui/main_window.h"
@@ -15,12 +15,12 @@ QString q(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-QString selectedName(Program& p) {
+QString selectedName(Workspace& p) {
     const int i = p.state.aliasBoxIndex;
     return i >= 0 && i < p.state.aliases.count() ? p.state.aliases.name(i) : QStringLiteral("-");
 }
 
-void newAlias(Program& p) {
+void newAlias(Workspace& p) {
     AppState& st = p.state;
     const int selected = st.aliasBoxIndex;
     const int last = st.aliases.count() - 1;
@@ -50,7 +50,7 @@ void newAlias(Program& p) {
     aliasPathDialog(p, name, -1, from >= 0 ? st.aliases.dir(from) : st.settings.picTree);
 }
 
-void removeAlias(Program& p) {
+void removeAlias(Workspace& p) {
     AppState& st = p.state;
     const int i = st.aliasBoxIndex;
     if (i < 0 || i >= st.aliases.count())
@@ -62,7 +62,7 @@ void removeAlias(Program& p) {
     p.listArea().selectAlias(-1);
 }
 
-void path2AliasCommand(Program& p) {
+void path2AliasCommand(Workspace& p) {
     AppState& st = p.state;
     const int t = st.aliasBoxIndex;
     if (t < 0) {
@@ -97,7 +97,7 @@ void path2AliasCommand(Program& p) {
 
 } // namespace
 
-void allpicAlias2Path(Program& p) {
+void allpicAlias2Path(Workspace& p) {
     AppState& st = p.state;
     if (st.curPrev < 1) {
         p.messages.reportError(QStringLiteral("allpicAlias2Path"),
@@ -114,7 +114,7 @@ void allpicAlias2Path(Program& p) {
         pics.replaceShown(i, st.aliases.resolveAliasInLine(pics.shownAt(i)));
 }
 
-QMenu* buildAliasMenu(Program& p, QWidget* owner) {
+QMenu* buildAliasMenu(Workspace& p, QWidget* owner) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("AliasPopupMenu"));
     auto item = [&](const char* name, auto action) {
@@ -146,7 +146,7 @@ QMenu* buildAliasMenu(Program& p, QWidget* owner) {
     return menu;
 }
 
-void aliaslistlabelMouseUp(Program& p, QMenu* menu, bool rightButton) {
+void aliaslistlabelMouseUp(Workspace& p, QMenu* menu, bool rightButton) {
     MainWindow& f = p.mainWindow();
     p.listArea().show(0);
     if (!rightButton)

@@ -1,6 +1,6 @@
 #include "catalogue/ui/file_guard.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/preview_merge.h"
 #include "platform/text_file.h"
 #include "session/config.h"
@@ -12,7 +12,7 @@ namespace zv {
 
 namespace {
 
-PreviewMerge mergerFor(Program& p) {
+PreviewMerge mergerFor(Workspace& p) {
     return PreviewMerge([&p](const QString& path) {
         const QString expanded = p.state.aliases.expandText(path);
         const QString host = p.fs.toHost(expanded);
@@ -24,7 +24,7 @@ QString changedText(const QString& path) {
     return QStringLiteral("%1 wurde inzwischen geändert").arg(path);
 }
 
-bool askOverwrite(Program& p, const QString& caller, const QString& path) {
+bool askOverwrite(Workspace& p, const QString& caller, const QString& path) {
     if (p.messages.ask(MsgType::Confirmation,
                        QStringLiteral("%1: überschreiben?").arg(changedText(path)),
                        {Button::Yes, Button::No}) == Button::Yes)
@@ -35,7 +35,7 @@ bool askOverwrite(Program& p, const QString& caller, const QString& path) {
 
 // The losing versions of conflicting lines, added to what the conflict file held before, so
 // that an earlier conflict is never lost to a later one.
-int keepLosers(Program& p, const QString& path, const PreviewMerge::Result& result,
+int keepLosers(Workspace& p, const QString& path, const PreviewMerge::Result& result,
                PreviewMerge::Side winner) {
     const QString file = path + QStringLiteral(".konflikt");
     QByteArray before;
@@ -66,7 +66,7 @@ int keepLosers(Program& p, const QString& path, const PreviewMerge::Result& resu
 
 } // namespace
 
-bool claimPreviewFile(Program& p, int slot, const QString& path) {
+bool claimPreviewFile(Workspace& p, int slot, const QString& path) {
     MarkerOwner owner;
     switch (p.markers.look(path, &owner)) {
     case MarkerState::Live:
@@ -100,11 +100,11 @@ bool claimPreviewFile(Program& p, int slot, const QString& path) {
     return true;
 }
 
-void previewFileRead(Program& p, int slot, const QString& path, const QByteArray& bytes) {
+void previewFileRead(Workspace& p, int slot, const QString& path, const QByteArray& bytes) {
     p.pics(slot).fileSnapshots.recordBytes(p.fs, path, bytes);
 }
 
-void previewFileWritten(Program& p, int slot, const QString& path, const QByteArray& bytes) {
+void previewFileWritten(Workspace& p, int slot, const QString& path, const QByteArray& bytes) {
     Preview& pics = p.pics(slot);
     pics.fileSnapshots.recordBytes(p.fs, path, bytes);
     const QStringList files = pics.document.files();
@@ -116,7 +116,7 @@ void previewFileWritten(Program& p, int slot, const QString& path, const QByteAr
     }
 }
 
-std::optional<PreviewSave> planPreviewSave(Program& p, int slot, const QString& path,
+std::optional<PreviewSave> planPreviewSave(Workspace& p, int slot, const QString& path,
                                            const PreviewDocument::Composed& out) {
     Preview& pics = p.pics(slot);
     PreviewSave save{out.bytes, out.lines, false, QString()};
@@ -181,7 +181,7 @@ std::optional<PreviewSave> planPreviewSave(Program& p, int slot, const QString& 
     return save;
 }
 
-void finishPreviewSave(Program& p, int slot, const QString& path, const PreviewSave& save) {
+void finishPreviewSave(Workspace& p, int slot, const QString& path, const PreviewSave& save) {
     Preview& pics = p.pics(slot);
     const QStringList held = p.markers.held(slot);
     if (held.size() != 1 || held.first().compare(p.fs.absolute(path), Qt::CaseInsensitive) != 0) {
@@ -242,11 +242,11 @@ void finishPreviewSave(Program& p, int slot, const QString& path, const PreviewS
     p.messages.ask(MsgType::Information, message, {Button::Ok});
 }
 
-bool confirmOverwrite(Program& p, const QString& caller, const QString& path) {
+bool confirmOverwrite(Workspace& p, const QString& caller, const QString& path) {
     return !p.state.fileSnapshots.changedOnDisk(p.fs, path) || askOverwrite(p, caller, path);
 }
 
-int writeTextFile(Program& p, const QString& caller, const QString& path,
+int writeTextFile(Workspace& p, const QString& caller, const QString& path,
                   const QStringList& lines) {
     if (!confirmOverwrite(p, caller, path))
         return ECANCELED;
@@ -257,7 +257,7 @@ int writeTextFile(Program& p, const QString& caller, const QString& path,
     return rc;
 }
 
-int saveConfigFile(Program& p) {
+int saveConfigFile(Workspace& p) {
     Config config(p.state, p.fs);
     if (!config.worthWriting())
         return 0;
@@ -282,7 +282,7 @@ int saveConfigFile(Program& p) {
     return config.store(save.bytes);
 }
 
-std::optional<QStringList> readTextFile(Program& p, const QString& path, int* errorCode,
+std::optional<QStringList> readTextFile(Workspace& p, const QString& path, int* errorCode,
                                         bool stopAtNul) {
     const auto bytes = p.fs.readAll(path, errorCode);
     if (!bytes)

@@ -13,18 +13,18 @@
 // second instance who is editing it.
 namespace zv {
 
-class Program;
+class Workspace;
 
 // Before a preview file is read into a slot: when another running instance holds it, asks
 // whether to open it anyway; then marks it as held by this slot. False: the user chose not to
 // open it.
-bool claimPreviewFile(Program& p, int slot, const QString& path);
+bool claimPreviewFile(Workspace& p, int slot, const QString& path);
 
 // The slot's preview file has these bytes on disk now, as the program read them.
-void previewFileRead(Program& p, int slot, const QString& path, const QByteArray& bytes);
+void previewFileRead(Workspace& p, int slot, const QString& path, const QByteArray& bytes);
 // The slot's preview file has these bytes on disk now, written by the program (a save, or a
 // rename run updating the file): later saves start from them and compare the disk with them.
-void previewFileWritten(Program& p, int slot, const QString& path, const QByteArray& bytes);
+void previewFileWritten(Workspace& p, int slot, const QString& path, const QByteArray& bytes);
 
 // What a save of a preview writes, and what the user is told afterwards.
 struct PreviewSave {
@@ -37,24 +37,24 @@ struct PreviewSave {
 // read (or wrote last), the other side's changes are merged in; conflicting lines are asked
 // about and their losing versions kept in path.konflikt. Nothing: the user cancelled, or the
 // conflict file could not be written (reported), so nothing must be written.
-std::optional<PreviewSave> planPreviewSave(Program& p, int slot, const QString& path,
+std::optional<PreviewSave> planPreviewSave(Workspace& p, int slot, const QString& path,
                                            const PreviewDocument::Composed& out);
 // After the planned save was written: the shown lines take the merged lines of their pictures,
 // the user is told, and the file is recorded as written.
-void finishPreviewSave(Program& p, int slot, const QString& path, const PreviewSave& save);
+void finishPreviewSave(Workspace& p, int slot, const QString& path, const PreviewSave& save);
 
 // A key file, list file or zentro.ini is about to be replaced: when it changed on disk since the
 // program read or wrote it, asks whether to overwrite. False: not to be written (reported).
-bool confirmOverwrite(Program& p, const QString& caller, const QString& path);
+bool confirmOverwrite(Workspace& p, const QString& caller, const QString& path);
 // Writes a text file (key file, list) after confirmOverwrite and records what it wrote; 0,
 // an errno-style code, or ECANCELED when the user kept the other version.
-int writeTextFile(Program& p, const QString& caller, const QString& path, const QStringList& lines);
+int writeTextFile(Workspace& p, const QString& caller, const QString& path, const QStringList& lines);
 // Writes zentro.ini at shut-down. Values changed on disk since it was read (by an editor or
 // another instance) stay unless the program changed the same key; such conflicts are asked
 // about. 0, or an errno-style code of a failed write (a cancelled save is reported here).
-int saveConfigFile(Program& p);
+int saveConfigFile(Workspace& p);
 // Reads a text file and records what it read.
-std::optional<QStringList> readTextFile(Program& p, const QString& path, int* errorCode,
+std::optional<QStringList> readTextFile(Workspace& p, const QString& path, int* errorCode,
                                         bool stopAtNul = false);
 
 } // namespace zv

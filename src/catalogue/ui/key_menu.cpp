@@ -1,6 +1,6 @@
 #include "catalogue/ui/key_menu.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/key_text.h"
 #include "catalogue/ui/file_guard.h"
 #include "catalogue/ui/preview_files.h"
@@ -19,7 +19,7 @@ namespace zv {
 namespace {
 
 // Where keys go: a key filter in the filtering mode, else the current picture's keys.
-QComboBox* targetBox(Program& p) {
+QComboBox* targetBox(Workspace& p) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (ctx.frgMode && ctx.showOnly)
@@ -28,7 +28,7 @@ QComboBox* targetBox(Program& p) {
 }
 
 // The key occurs in the target box or in a line of the current preview.
-bool keyInUse(Program& p, const QString& key) {
+bool keyInUse(Workspace& p, const QString& key) {
     if (key.isEmpty())
         return false;
     if (containsKey(targetBox(p)->currentText(), key))
@@ -43,7 +43,7 @@ bool keyInUse(Program& p, const QString& key) {
     return false;
 }
 
-void insertInto(Program& p, const QString& key, bool showInHistory) {
+void insertInto(Workspace& p, const QString& key, bool showInHistory) {
     QComboBox* box = targetBox(p);
     const QString text = box->currentText();
     if (key.isEmpty() || containsKey(text, key))
@@ -53,17 +53,17 @@ void insertInto(Program& p, const QString& key, bool showInHistory) {
         showKeysText(p, box->currentText());
 }
 
-void removeFrom(Program& p, QComboBox* box, const QString& key) {
+void removeFrom(Workspace& p, QComboBox* box, const QString& key) {
     box->setEditText(removeKey(box->currentText(), key));
 }
 
-void deleteFromPool(Program& p, const QString& key) {
+void deleteFromPool(Workspace& p, const QString& key) {
     p.state.keyPool.remove(key);
     refreshPoolBox(p);
 }
 
 // A key with ":", "," or a line break would break the catalogue line it enters.
-void reportUnusableKeys(Program& p, const QString& where, const QStringList& keys) {
+void reportUnusableKeys(Workspace& p, const QString& where, const QStringList& keys) {
     QString text = QStringLiteral("%1 Key(s) mit \":\", Komma oder Zeilenumbruch nicht übernommen:")
                        .arg(keys.size());
     for (const QString& k : keys.mid(0, 10))
@@ -78,7 +78,7 @@ void reportUnusableKeys(Program& p, const QString& where, const QStringList& key
 }
 
 // Asks for a key; it joins the pool and, with insert set, goes into the target box.
-QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
+QString newKeyDialog(Workspace& p, const QString& prompt, bool insert) {
     AppState& st = p.state;
     const auto key = p.messages.input(QStringLiteral("query"), prompt, st.keyPool.selectedKey());
     if (!key || key->isEmpty())
@@ -96,7 +96,7 @@ QString newKeyDialog(Program& p, const QString& prompt, bool insert) {
     return *key;
 }
 
-void renameAndExchange(Program& p) {
+void renameAndExchange(Workspace& p) {
     AppState& st = p.state;
     const QString old = st.keyPool.selectedKey();
     QComboBox* reg = p.dataPanel().rgKeybox();
@@ -128,7 +128,7 @@ void renameAndExchange(Program& p) {
 
 } // namespace
 
-QMenu* buildKeyMenu(Program& p, QWidget* owner) {
+QMenu* buildKeyMenu(Workspace& p, QWidget* owner) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("RegKeyPopupMenu"));
     AppState& st = p.state;
@@ -167,7 +167,7 @@ QMenu* buildKeyMenu(Program& p, QWidget* owner) {
     return menu;
 }
 
-void regkeylabMouseUp(Program& p, QMenu* menu) {
+void regkeylabMouseUp(Workspace& p, QMenu* menu) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
@@ -190,13 +190,13 @@ void regkeylabMouseUp(Program& p, QMenu* menu) {
     p.desktop.popupMenu(menu, QPoint(f.widget()->frameGeometry().right(), at.y()));
 }
 
-void keyselectboxClick(Program& p, const QString& key, bool ctrl) {
+void keyselectboxClick(Workspace& p, const QString& key, bool ctrl) {
     p.state.keyPool.select(key);
     if (ctrl)
         insertInto(p, key, true);
 }
 
-void editKeyFile(Program& p) {
+void editKeyFile(Workspace& p) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;
@@ -208,7 +208,7 @@ void editKeyFile(Program& p) {
         p.mainWindow().auxCycle().editFile(p.fs.absolute(*file));
 }
 
-void loadKeyFile(Program& p, bool replace) {
+void loadKeyFile(Workspace& p, bool replace) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;
@@ -237,7 +237,7 @@ void loadKeyFile(Program& p, bool replace) {
     p.filterPanel().keyselectbox()->show();
 }
 
-void saveKeysMenu(Program& p) {
+void saveKeysMenu(Workspace& p) {
     if (p.state.curPrev != 0 && !p.state.keyPool.entries().isEmpty())
         saveKeyFile(p);
 }

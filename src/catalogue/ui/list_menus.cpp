@@ -1,6 +1,6 @@
 #include "catalogue/ui/list_menus.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
 #include "catalogue/ui/file_guard.h"
@@ -24,19 +24,19 @@ const QString kChooseHint = kIndent +
                                            "selektieren.") +
                             kIndent + QStringLiteral(">>Auswahl in VorschauListe übernehmen.");
 
-QString frglistDir(Program& p) {
+QString frglistDir(Workspace& p) {
     return p.state.settings.adminDir + QStringLiteral("frglist");
 }
 
-QStringList* slotCopy(Program& p) {
+QStringList* slotCopy(Workspace& p) {
     return p.state.curPrev >= 1 ? &p.pics(p.state.curPrev).previewListCopy : nullptr;
 }
 
-void inform(Program& p, const QString& text) {
+void inform(Workspace& p, const QString& text) {
     p.messages.ask(MsgType::Information, text, {Button::Ok});
 }
 
-void clearPreviewList(Program& p) {
+void clearPreviewList(Workspace& p) {
     p.state.settings.regFile.clear();
     p.listArea().previewList()->clear();
     if (QStringList* copy = slotCopy(p))
@@ -45,7 +45,7 @@ void clearPreviewList(Program& p) {
 
 // The preview list gets the buffer's entries; the current slot's copy follows, so that the
 // next refresh of the main window does not bring the old list back.
-void fillPreviewList(Program& p, const QStringList& buffer) {
+void fillPreviewList(Workspace& p, const QStringList& buffer) {
     if (buffer.isEmpty()) {
         inform(p, QStringLiteral("Keine Files für VorschauListe!"));
         return;
@@ -58,7 +58,7 @@ void fillPreviewList(Program& p, const QStringList& buffer) {
     inform(p, QStringLiteral("%1 File(s) in VorschauListe geladen!").arg(buffer.size()));
 }
 
-std::optional<QStringList> readList(Program& p, const QString& file, const QString& caller) {
+std::optional<QStringList> readList(Workspace& p, const QString& file, const QString& caller) {
     int code = 0;
     auto lines = readTextFile(p, file, &code);
     if (!lines)
@@ -67,7 +67,7 @@ std::optional<QStringList> readList(Program& p, const QString& file, const QStri
     return lines;
 }
 
-std::optional<QString> chooseFile(Program& p, bool save, const QString& title,
+std::optional<QString> chooseFile(Workspace& p, bool save, const QString& title,
                                   const QString& proposal) {
     const FileDialogRequest request{title, kTextFilter, frglistDir(p), proposal,
                                     QStringLiteral(".txt")};
@@ -80,7 +80,7 @@ std::optional<QString> chooseFile(Program& p, bool save, const QString& title,
     return file;
 }
 
-void saveList(Program& p, QListWidget* list, const QString& title, const QString& proposal) {
+void saveList(Workspace& p, QListWidget* list, const QString& title, const QString& proposal) {
     const auto file = chooseFile(p, true, title, proposal);
     if (!file)
         return;
@@ -94,7 +94,7 @@ void saveList(Program& p, QListWidget* list, const QString& title, const QString
             QStringLiteral("File %1 nicht geschrieben (E/A-Fehler %2)").arg(*file).arg(code));
 }
 
-void loadOverviewFileIntoPreviewList(Program& p) {
+void loadOverviewFileIntoPreviewList(Workspace& p) {
     MainWindow& f = p.mainWindow();
     if (p.listArea().previewList()->count() > 0)
         clearPreviewList(p);
@@ -116,7 +116,7 @@ void loadOverviewFileIntoPreviewList(Program& p) {
     fillPreviewList(p, buffer);
 }
 
-void loadOverview(Program& p, const QString& file) {
+void loadOverview(Workspace& p, const QString& file) {
     MainWindow& f = p.mainWindow();
     const auto lines = readList(p, file, QStringLiteral("frglist"));
     if (!lines)
@@ -129,13 +129,13 @@ void loadOverview(Program& p, const QString& file) {
                   kChooseHint);
 }
 
-void startOverviewBuild(Program& p) {
+void startOverviewBuild(Workspace& p) {
     p.listArea().overviewList()->clear();
     p.overviewBuild.restart();
     CreateFRGList(p);
 }
 
-void takeOverviewSelection(Program& p) {
+void takeOverviewSelection(Workspace& p) {
     QListWidget* overview = p.listArea().overviewList();
     const QList<QListWidgetItem*> selected = overview->selectedItems();
     if (selected.isEmpty()) {
@@ -170,7 +170,7 @@ void takeOverviewSelection(Program& p) {
     p.listArea().show(1);
 }
 
-ListMenuState listState(Program& p) {
+ListMenuState listState(Workspace& p) {
     AppState& st = p.state;
     ListMenuState s;
     s.previewListCount = p.listArea().previewList()->count();
@@ -183,7 +183,7 @@ ListMenuState listState(Program& p) {
     return s;
 }
 
-QMenu* buildMenu(Program& p, QWidget* owner, const char* name,
+QMenu* buildMenu(Workspace& p, QWidget* owner, const char* name,
                  const QList<std::pair<const char*, std::function<void()>>>& items) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QLatin1String(name));
@@ -200,7 +200,7 @@ QMenu* buildMenu(Program& p, QWidget* owner, const char* name,
     return menu;
 }
 
-void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* labelName) {
+void popUp(Workspace& p, QMenu* menu, const QList<MenuItem>& items, const char* labelName) {
     for (const MenuItem& item : items) {
         QAction* a = menu->findChild<QAction*>(item.name);
         a->setText(item.caption);
@@ -214,7 +214,7 @@ void popUp(Program& p, QMenu* menu, const QList<MenuItem>& items, const char* la
 }
 
 // The name line of every overview entry, a few per call so that the window stays usable.
-void formatEntries(Program& p) {
+void formatEntries(Workspace& p) {
     AppState& st = p.state;
     QListWidget* list = p.listArea().overviewList();
     OverviewBuild& build = p.overviewBuild;
@@ -231,7 +231,7 @@ void formatEntries(Program& p) {
 
 } // namespace
 
-QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
+QMenu* buildPrevListMenu(Workspace& p, QWidget* owner) {
     return buildMenu(p, owner, "prevlistPopupMenu",
                      {{"prevlist1", [&p] { loadOverviewFileIntoPreviewList(p); }},
                       {"prevlist2", [&p] { takeOverviewSelection(p); }},
@@ -259,7 +259,7 @@ QMenu* buildPrevListMenu(Program& p, QWidget* owner) {
                        }}});
 }
 
-QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
+QMenu* buildFrgListMenu(Workspace& p, QWidget* owner) {
     return buildMenu(p, owner, "frglistPopupMenu",
                      {{"frglist1",
                        [&p] {
@@ -284,28 +284,28 @@ QMenu* buildFrgListMenu(Program& p, QWidget* owner) {
                        }}});
 }
 
-void prevlistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
+void prevlistlabelMouseUp(Workspace& p, QMenu* menu, Qt::MouseButton button) {
     p.listArea().show(1);
     if (button == Qt::RightButton)
         popUp(p, menu, composePrevListMenu(listState(p)), "prevlistlabel");
 }
 
-void frglistlabelMouseUp(Program& p, QMenu* menu, Qt::MouseButton button) {
+void frglistlabelMouseUp(Workspace& p, QMenu* menu, Qt::MouseButton button) {
     p.listArea().show(2);
     if (button == Qt::RightButton)
         popUp(p, menu, composeFrgListMenu(listState(p)), "frglistlabel");
 }
 
-void frgListBoxMouseUp(Program& p, Qt::KeyboardModifiers modifiers) {
+void frgListBoxMouseUp(Workspace& p, Qt::KeyboardModifiers modifiers) {
     if (modifiers == Qt::AltModifier)
         p.listArea().overviewList()->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
 }
 
-bool overviewBuildRunning(Program& p) {
+bool overviewBuildRunning(Workspace& p) {
     return p.overviewBuild.running();
 }
 
-void CreateFRGList(Program& p) {
+void CreateFRGList(Workspace& p) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;

@@ -1,6 +1,6 @@
 #include "catalogue/ui/preview_files.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
@@ -24,7 +24,7 @@ namespace {
 // The user's choice of pictures when some are marked.
 enum class Choice { All, Marked, Unmarked, None };
 
-Choice askChoice(Program& p, int marked) {
+Choice askChoice(Workspace& p, int marked) {
     if (marked == 0)
         return Choice::All;
     const QString text = QStringLiteral("Vorschau abspeichern (ausgewählt: %1)\r\n"
@@ -45,7 +45,7 @@ Choice askChoice(Program& p, int marked) {
     }
 }
 
-std::optional<QString> askName(Program& p, const QString& proposal) {
+std::optional<QString> askName(Workspace& p, const QString& proposal) {
     const QString caption = QStringLiteral("Registrierungsdaten abspeichern");
     auto name = p.desktop.inputBox(caption, QStringLiteral("Neuer Vorschau-Name"), proposal);
     if (name && !name->isEmpty())
@@ -63,7 +63,7 @@ bool isMarked(PictureList& pics, int k) {
 
 } // namespace
 
-bool regloadClick(Program& p, int slot) {
+bool regloadClick(Workspace& p, int slot) {
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return false;
@@ -99,7 +99,7 @@ bool regloadClick(Program& p, int slot) {
     return true;
 }
 
-bool regsaveAll(Program& p, int slot) {
+bool regsaveAll(Workspace& p, int slot) {
     if (slot == 0)
         return false;
     AppState& st = p.state;
@@ -221,14 +221,14 @@ bool regsaveAll(Program& p, int slot) {
     return true;
 }
 
-bool offerSave(Program& p, int slot, const QString& question) {
+bool offerSave(Workspace& p, int slot, const QString& question) {
     if (p.messages.ask(MsgType::Confirmation, question, {Button::Yes, Button::No}) != Button::Yes)
         return true;
     regsaveAll(p, slot);
     return p.pics(slot).changes == 0;
 }
 
-bool settleChanges(Program& p, int slot) {
+bool settleChanges(Workspace& p, int slot) {
     if (slot < 1 || p.pics(slot).changes <= 0)
         return true;
     const QString word =
@@ -240,7 +240,7 @@ bool settleChanges(Program& p, int slot) {
                          .arg(p.pics(slot).changes));
 }
 
-void closePreview(Program& p, int slot) {
+void closePreview(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     pics.seriesPos = 0;
     pics.pending = 0;
@@ -255,7 +255,7 @@ void closePreview(Program& p, int slot) {
     clearKeys(p);
 }
 
-void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
+void offerStandardPreview(Workspace& p, int slot, bool ask, const QString& path) {
     AppState& st = p.state;
     // Paths name files without regard to case (a save dialog may answer in capitals): the
     // standard preview saved again is no new standard preview, and is not asked about.
@@ -289,7 +289,7 @@ void offerStandardPreview(Program& p, int slot, bool ask, const QString& path) {
     list->setCurrentRow(0);
 }
 
-void saveKeyFile(Program& p) {
+void saveKeyFile(Workspace& p) {
     AppState& st = p.state;
     const bool wasBusy = st.busy;
     st.busy = true;

@@ -1,12 +1,12 @@
 #include "catalogue/ui/preview_list.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "panels/list_area.h"
 #include "session/paths.h"
 
 namespace zv {
 
-void addPreviewFile(Program& p, const QString& path, bool replace) {
+void addPreviewFile(Workspace& p, const QString& path, bool replace) {
     AppState& st = p.state;
     QListWidget* list = p.listArea().previewList();
     if (!list->isVisible())

@@ -4,10 +4,10 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 
 // Puts a preview file into the main window's preview list (and the current slot's copy of it);
 // with replace set the list holds only this file afterwards.
-void addPreviewFile(Program& p, const QString& path, bool replace);
+void addPreviewFile(Workspace& p, const QString& path, bool replace);
 
 } // namespace zv

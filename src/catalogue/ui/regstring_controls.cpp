@@ -1,6 +1,6 @@
 #include "catalogue/ui/regstring_controls.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/alias_dialogs.h"
@@ -45,7 +45,7 @@ bool holdsEntries(const QComboBox* box, const QStringList& entries) {
 
 } // namespace
 
-QString compose_regstring(Program& p) {
+QString compose_regstring(Workspace& p) {
     AppState& st = p.state;
     const QString path = p.dataPanel().pathBox(st.curPrev)->currentText().toLower();
     if (path.isEmpty())
@@ -76,7 +76,7 @@ QString compose_regstring(Program& p) {
                             p.filterPanel().rglevelbox()->currentText(), date);
 }
 
-void decompose_regstring(Program& p, const QString& line) {
+void decompose_regstring(Workspace& p, const QString& line) {
     AppState& st = p.state;
     if (st.curPrev == 0)
         return;
@@ -129,7 +129,7 @@ void decompose_regstring(Program& p, const QString& line) {
     p.datePanel().upDownDay()->setValue(dayPosition(p.datePanel().row(0)[2]->currentText(), toInt));
 }
 
-QString getPicpath(Program& p, const QString& line, bool show) {
+QString getPicpath(Workspace& p, const QString& line, bool show) {
     AppState& st = p.state;
     QString path = PathFromAlias(p, regstringValue(QStringLiteral("path="), line));
     if (st.stopFlag || path.isEmpty())
@@ -148,11 +148,11 @@ QString getPicpath(Program& p, const QString& line, bool show) {
     return path;
 }
 
-int DateVal(Program& p, const QString& dateText) {
+int DateVal(Workspace& p, const QString& dateText) {
     return dateVal(dateText, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
 }
 
-void showKeysText(Program& p, const QString& keys) {
+void showKeysText(Workspace& p, const QString& keys) {
     if (keys.isEmpty())
         return;
     KeysHistory& history = p.state.registration.keysHistory();
@@ -169,7 +169,7 @@ void showKeysText(Program& p, const QString& keys) {
     setEditText(box, selected);
 }
 
-void clearKeysHistory(Program& p) {
+void clearKeysHistory(Workspace& p) {
     p.state.registration.keysHistory().clear();
     QComboBox* box = p.dataPanel().rgKeybox();
     const QSignalBlocker block(box);
@@ -177,7 +177,7 @@ void clearKeysHistory(Program& p) {
     box->setEditText(QString());
 }
 
-void refreshPoolBox(Program& p) {
+void refreshPoolBox(Workspace& p) {
     QComboBox* box = p.filterPanel().keyselectbox();
     const KeyPool& pool = p.state.keyPool;
     const QSignalBlocker block(box);
@@ -186,7 +186,7 @@ void refreshPoolBox(Program& p) {
     box->setCurrentIndex(box->findText(pool.selectedKey(), Qt::MatchFixedString));
 }
 
-bool addKeyToPool(Program& p, const QString& key) {
+bool addKeyToPool(Workspace& p, const QString& key) {
     KeyPool& pool = p.state.keyPool;
     if (!pool.add(key))
         return false;
@@ -201,7 +201,7 @@ bool addKeyToPool(Program& p, const QString& key) {
     return true;
 }
 
-void collectKeys(Program& p, const QString& keys) {
+void collectKeys(Workspace& p, const QString& keys) {
     AppState& st = p.state;
     QStringList& previewKeys = p.pics(st.curPrev).previewKeys;
     for (const QString& key : zv::collectKeys(keys)) {
@@ -212,7 +212,7 @@ void collectKeys(Program& p, const QString& keys) {
     }
 }
 
-void clearKeys(Program& p) {
+void clearKeys(Workspace& p) {
     AppState& st = p.state;
     if (!st.keyPool.entries().isEmpty()) {
         st.registration.forgetCollectedKeys();

@@ -1,8 +1,9 @@
 #include "fileops/ui/export_commands.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
+#include "fileops/export_job.h"
 #include "fileops/export_manifest.h"
 #include "fileops/export_plan.h"
 #include "panels/data_panel.h"
@@ -27,7 +28,7 @@ QString quoted(const QString& s) {
 }
 
 // A directory is made when missing; a failure is reported.
-bool makeDirectory(Program& p, const QString& dir) {
+bool makeDirectory(Workspace& p, const QString& dir) {
     if (p.fs.dirExists(dir))
         return true;
     if (const int rc = p.fs.makeDir(dir)) {
@@ -39,16 +40,16 @@ bool makeDirectory(Program& p, const QString& dir) {
     return true;
 }
 
-QString exportDirOf(const Program& p, const QString& name) {
+QString exportDirOf(const Workspace& p, const QString& name) {
     return lpath::join(p.state.runDir, name);
 }
 
-QString batchPathOf(const Program& p, const QString& name) {
+QString batchPathOf(const Workspace& p, const QString& name) {
     return lpath::join(p.state.runDir, name + QStringLiteral(".bat"));
 }
 
 // The number question until an answer is accepted; nothing when it is cancelled.
-std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
+std::optional<exportplan::Numbering> askNumbering(Workspace& p, int n) {
     for (;;) {
         const auto answer =
             p.messages.input(exportplan::numberCaption(n), exportplan::numberPrompt(n),
@@ -62,7 +63,7 @@ std::optional<exportplan::Numbering> askNumbering(Program& p, int n) {
 
 // Writes the batch file of slot s's export; the copies it describes, or nothing when the
 // numbering was cancelled or the file could not be written (reported).
-std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QString& name,
+std::optional<QList<exportplan::Copy>> writeBatch(Workspace& p, int s, const QString& name,
                                                   const QStringList& removals) {
     Preview& pics = p.pics(s);
     const int n = pics.shownCount();
@@ -94,13 +95,13 @@ std::optional<QList<exportplan::Copy>> writeBatch(Program& p, int s, const QStri
 }
 
 // A host directory as the system names it after links; empty when it is not there.
-QString canonicalDir(const Program& p, const QString& logicalDir) {
+QString canonicalDir(const Workspace& p, const QString& logicalDir) {
     const QString host = p.fs.toHost(logicalDir);
     return host.isEmpty() ? QString() : QFileInfo(host).canonicalFilePath();
 }
 
 // The export directory runDir\name as the system will name it, whether it exists or not.
-QString canonicalExportDir(const Program& p, const QString& name) {
+QString canonicalExportDir(const Workspace& p, const QString& name) {
     const QString existing = canonicalDir(p, exportDirOf(p, name));
     if (!existing.isEmpty())
         return existing;
@@ -109,7 +110,7 @@ QString canonicalExportDir(const Program& p, const QString& name) {
 }
 
 // The places of slot s's catalogue and pictures that an export must keep out of.
-exportplan::Protected protectedPlaces(Program& p, int s) {
+exportplan::Protected protectedPlaces(Workspace& p, int s) {
     const AppState& st = p.state;
     exportplan::Protected places;
     places.startDir = canonicalDir(p, st.runDir);
@@ -132,7 +133,7 @@ exportplan::Protected protectedPlaces(Program& p, int s) {
 // The export name until one can be used: a plain name whose directory keeps out of the
 // catalogue and the pictures. Refusals say why, and the question comes again with the name
 // as it was typed. Nothing when the box is cancelled.
-std::optional<QString> askExportName(Program& p, int s) {
+std::optional<QString> askExportName(Workspace& p, int s) {
     const QString preview = p.pics(s).previewName;
     QString initial = QStringLiteral("export");
     for (;;) {
@@ -171,7 +172,7 @@ struct ExportWork {
     QList<exportplan::Copy> copies;
     QList<exportmanifest::Entry> removals;
 };
-std::optional<ExportWork> exportDialog(Program& p, int s, QString& name) {
+std::optional<ExportWork> exportDialog(Workspace& p, int s, QString& name) {
     const auto chosen = askExportName(p, s);
     if (!chosen)
         return std::nullopt;
@@ -203,8 +204,8 @@ std::optional<ExportWork> exportDialog(Program& p, int s, QString& name) {
     return work;
 }
 
-void exportFinished(Program& p, const QString& preview, const QString& dir) {
-    const ExportJob::Outcome& out = p.exportJob.outcome();
+void exportFinished(Workspace& p, const QString& preview, const QString& dir) {
+    const ExportJob::Outcome& out = p.exportJob().outcome();
     QString text = QStringLiteral("Export ausgeführt für ") + quoted(preview) +
                    QStringLiteral("\r\nVerzeichnis: ") + dir;
     // A copy that did not happen is never reported as done.
@@ -220,7 +221,7 @@ void exportFinished(Program& p, const QString& preview, const QString& dir) {
 
 } // namespace
 
-void PrevFun8(Program& p, int s) {
+void PrevFun8(Workspace& p, int s) {
     AppState& st = p.state;
     PreviewContext& ctx = st.slot(s);
     const QString dir = chooseTargetDirectory(p, ctx.picDir.isEmpty() ? st.runDir : ctx.picDir);
@@ -234,11 +235,11 @@ void PrevFun8(Program& p, int s) {
     exportPreview(p, s);
 }
 
-void PrevFun13(Program& p, int s) {
+void PrevFun13(Workspace& p, int s) {
     newDirectoryCopy(p, s, true);
 }
 
-void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
+void newDirectoryCopy(Workspace& p, int s, bool dateQuestion) {
     AppState& st = p.state;
     Preview& pics = p.pics(s);
     PreviewContext& ctx = st.slot(s);
@@ -286,9 +287,9 @@ void newDirectoryCopy(Program& p, int s, bool dateQuestion) {
         refreshPreview(p, s);
 }
 
-bool exportPreview(Program& p, int s) {
+bool exportPreview(Workspace& p, int s) {
     AppState& st = p.state;
-    if (p.exportJob.running()) {
+    if (p.exportJob().running()) {
         p.messages.reportError(QStringLiteral("Export"), QStringLiteral("Ein Export läuft noch"));
         return false;
     }
@@ -302,7 +303,7 @@ bool exportPreview(Program& p, int s) {
         return false;
     const QString dir = exportDirOf(p, name);
     const QString preview = p.pics(s).previewName;
-    ExportJob& job = p.exportJob;
+    ExportJob& job = p.exportJob();
     QObject::disconnect(&job, nullptr, nullptr, nullptr);
     QObject::connect(&job, &ExportJob::progress, p.mainWindow().widget(),
                      [&p, &job](int done, int total) {

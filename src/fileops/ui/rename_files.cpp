@@ -2,7 +2,7 @@
 
 #include "platform/edit_marker.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 
@@ -15,7 +15,7 @@ bool listed(const QStringList& files, const QString& file, const FileSystem& fs)
     return false;
 }
 
-void complete(Program& p, const QString& journalPath) {
+void complete(Workspace& p, const QString& journalPath) {
     const RenameCompletion done = completeRenameJournal(p.fs, p.state.aliases, journalPath, true);
     const QString suffix = RenameJournal::pathFor(QString());
     const QString previewFile = journalPath.left(journalPath.size() - suffix.size());
@@ -44,7 +44,7 @@ void complete(Program& p, const QString& journalPath) {
 
 } // namespace
 
-QStringList renamePreviewFiles(Program& p, int slot) {
+QStringList renamePreviewFiles(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     QStringList files;
     for (const QString& f : pics.document.files())
@@ -56,7 +56,7 @@ QStringList renamePreviewFiles(Program& p, int slot) {
     return files;
 }
 
-void recoverRenameJournals(Program& p) {
+void recoverRenameJournals(Workspace& p) {
     const QString admin = p.state.settings.adminDir;
     if (admin.isEmpty())
         return;
@@ -65,7 +65,7 @@ void recoverRenameJournals(Program& p) {
         recoverRenameJournalOf(p, journal.left(journal.size() - suffix.size()));
 }
 
-void recoverRenameJournalOf(Program& p, const QString& previewFile) {
+void recoverRenameJournalOf(Workspace& p, const QString& previewFile) {
     if (previewFile.isEmpty())
         return;
     const QString journal = RenameJournal::pathFor(previewFile);
@@ -75,7 +75,7 @@ void recoverRenameJournalOf(Program& p, const QString& previewFile) {
         complete(p, journal);
 }
 
-void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringList& own) {
+void offerOtherPreviewFiles(Workspace& p, const PathMoves& moves, const QStringList& own) {
     PathMoves real;
     for (auto it = moves.cbegin(); it != moves.cend(); ++it)
         if (it.key() != it.value().toLower())
@@ -111,7 +111,7 @@ void offerOtherPreviewFiles(Program& p, const PathMoves& moves, const QStringLis
     }
 }
 
-void adoptCompletion(Program& p, int slot, const RenameCompletion& done,
+void adoptCompletion(Workspace& p, int slot, const RenameCompletion& done,
                      const QStringList& changedElsewhere) {
     Preview& pics = p.pics(slot);
     const QStringList files = pics.document.files();

@@ -1,6 +1,6 @@
 #include "fileops/ui/tfotren.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 kCycleBudgetMs = 8;
 } // namespace
 
-TFotren::TFotren(Program& program, QWidget* owner)
+TFotren::TFotren(Workspace& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint)
     , program_(program)
     , run_(program.fs, program.state.aliases, *this) {

@@ -9,7 +9,7 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 
 // The rename window: renames the picture files of the current preview in series. The run
 // itself is SeriesRename; this window holds its controls and ties it to the data window and
@@ -17,7 +17,7 @@ class Program;
 class TFotren : public QWidget, private RenameHost {
     Q_OBJECT
 public:
-    TFotren(Program& program, QWidget* owner);
+    TFotren(Workspace& program, QWidget* owner);
 
     // Opens the rename window for slot s.
     void rename_start(int s);
@@ -56,7 +56,7 @@ private:
     void showTaken(const QString& newName, int from, int to);
     void showNewName(const QString& text);
 
-    Program& program_;
+    Workspace& program_;
     SeriesRename run_;
     std::unique_ptr<RenameJournal> journal_;
     int changesBefore_ = 0;

@@ -1,7 +1,7 @@
 #include "preview/ui/date_controls.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "panels/date_panel.h"
@@ -13,16 +13,16 @@ namespace zv {
 namespace {
 
 // The boxes of a row (0 registration, 1 end, 2 start): year, month, day.
-std::array<QComboBox*, 3> rowBoxes(Program& p, int row) {
+std::array<QComboBox*, 3> rowBoxes(Workspace& p, int row) {
     return p.datePanel().row(row);
 }
 
-QString rowText(Program& p, int row) {
+QString rowText(Workspace& p, int row) {
     return p.datePanel().rowText(row);
 }
 
 // Remembers what a row shows: the registration date, or the slot's filter bounds.
-void storeRow(Program& p, int row) {
+void storeRow(Workspace& p, int row) {
     AppState& st = p.state;
     PreviewContext& ctx = st.slot(st.curPrev);
     const QString text = rowText(p, row);
@@ -44,7 +44,7 @@ void setBox(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
-void moveUpDowns(Program& p, int row) {
+void moveUpDowns(Workspace& p, int row) {
     const DatePanel& f = p.datePanel();
     const auto boxes = rowBoxes(p, row);
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
@@ -54,7 +54,7 @@ void moveUpDowns(Program& p, int row) {
     f.upDownDay()->setValue(dayPosition(boxes[2]->currentText(), toInt));
 }
 
-void paintRow(Program& p, int row, const QColor& background, const QColor& font) {
+void paintRow(Workspace& p, int row, const QColor& background, const QColor& font) {
     for (QComboBox* box : rowBoxes(p, row)) {
         QPalette pal = box->palette();
         if (background.isValid())
@@ -66,13 +66,13 @@ void paintRow(Program& p, int row, const QColor& background, const QColor& font)
 
 } // namespace
 
-QString todayText(Program& p) {
+QString todayText(Workspace& p) {
     const QDate d = p.desktop.today();
     return QString::number(d.year()) + monthNames().value(d.month() - 1) +
            QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
-void upDownClick(Program& p, DatePart part, int position) {
+void upDownClick(Workspace& p, DatePart part, int position) {
     static const char* const procs[3] = {"UpDownYearClick", "UpDownMonthClick", "UpDownDayClick"};
     static const char* const words[3][3] = {
         {"Jahreswert (", "Monatswert (", "Tageswert ("},
@@ -114,7 +114,7 @@ void upDownClick(Program& p, DatePart part, int position) {
     dates.acceptPosition(i, position);
 }
 
-void setDateRow(Program& p, int row, const QString& dateText) {
+void setDateRow(Workspace& p, int row, const QString& dateText) {
     const auto boxes = rowBoxes(p, row);
     const auto parts = dateRowParts(dateText);
     for (size_t i = 0; i < 3; ++i)
@@ -124,7 +124,7 @@ void setDateRow(Program& p, int row, const QString& dateText) {
         moveUpDowns(p, row);
 }
 
-void restoreDateArea(Program& p, const PreviewContext& ctx) {
+void restoreDateArea(Workspace& p, const PreviewContext& ctx) {
     const QString rows[3] = {ctx.regDate, ctx.hiDate, ctx.loDate};
     for (int row = 0; row < 3; ++row) {
         const auto boxes = rowBoxes(p, row);
@@ -141,7 +141,7 @@ void restoreDateArea(Program& p, const PreviewContext& ctx) {
 
 namespace {
 
-void clearRow(Program& p, int row) {
+void clearRow(Workspace& p, int row) {
     for (QComboBox* box : rowBoxes(p, row))
         setBox(box, QString());
     storeRow(p, row);
@@ -150,7 +150,7 @@ void clearRow(Program& p, int row) {
 // A click on a row's label: left sets today, left with Ctrl makes the row active, right sets
 // the last registration date, right with Alt empties the row. The registration label acts
 // only in the edit family, the range labels only in the filtering mode.
-void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+void dateRowLabel(Workspace& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
     const bool acts = row == 0 ? !ctx.showOnly : ctx.frgMode && ctx.showOnly;
@@ -178,19 +178,19 @@ void dateRowLabel(Program& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers 
 
 } // namespace
 
-void showregdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+void showregdatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     dateRowLabel(p, 0, b, m);
 }
 
-void showhidatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+void showhidatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     dateRowLabel(p, 1, b, m);
 }
 
-void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+void showlwdatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     dateRowLabel(p, 2, b, m);
 }
 
-void datecolors(Program& p) {
+void datecolors(Workspace& p) {
     const DatePanel& f = p.datePanel();
     ClickLabel* reg = f.rowLabel(0);
     ClickLabel* end = f.rowLabel(1);
@@ -231,7 +231,7 @@ void datecolors(Program& p) {
     }
 }
 
-void trackDateRange(Program& p, const QString& dateText, bool firstPicture) {
+void trackDateRange(Workspace& p, const QString& dateText, bool firstPicture) {
     AppState& st = p.state;
     const PreviewContext& ctx = st.slot(st.curPrev);
     if (!ctx.frgMode)

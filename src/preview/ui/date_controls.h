@@ -5,7 +5,7 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 struct PreviewContext;
 
 // The date panel: the registration row and the start and end rows of the date filter, set
@@ -14,22 +14,22 @@ struct PreviewContext;
 enum class DatePart { Year, Month, Day };
 
 // An up-down was moved to `position`.
-void upDownClick(Program& p, DatePart part, int position);
+void upDownClick(Workspace& p, DatePart part, int position);
 // Sets a row from a date text: 0 registration, 1 end, 2 start.
-void setDateRow(Program& p, int row, const QString& dateText);
+void setDateRow(Workspace& p, int row, const QString& dateText);
 // Puts a slot's stored date rows back into the boxes (without storing them anywhere else),
 // with its date mode, the up-downs on the active row and the colours of that mode.
-void restoreDateArea(Program& p, const PreviewContext& ctx);
+void restoreDateArea(Workspace& p, const PreviewContext& ctx);
 // The labels of the rows, with the button and the modifier keys of the click.
-void showregdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
-void showhidatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
-void showlwdatelabMouseUp(Program& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
+void showregdatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
+void showhidatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
+void showlwdatelabMouseUp(Workspace& p, Qt::MouseButton b, Qt::KeyboardModifiers m);
 // Recolours the rows for the date mode.
-void datecolors(Program& p);
+void datecolors(Workspace& p);
 // While a preview loads in the "Vorschau" mode: the range rows come to show the earliest and
 // latest date of the pictures (unless the display family keeps the user's filter range).
-void trackDateRange(Program& p, const QString& dateText, bool firstPicture);
+void trackDateRange(Workspace& p, const QString& dateText, bool firstPicture);
 // Today as a date text (2014oct13).
-QString todayText(Program& p);
+QString todayText(Workspace& p);
 
 } // namespace zv

@@ -1,7 +1,7 @@
 #include "preview/ui/preview_commands.h"
 #include "widgets/colours.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
@@ -32,7 +32,7 @@ const QColor kDeleted(255, 0, 0);
 const QString kIndent = QStringLiteral("\r\n   ");
 
 // Sets a free slot up from the template slot (or itself when it is used).
-void setupSlot(Program& p, int s) {
+void setupSlot(Workspace& p, int s) {
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
     const int t = st.slot(s).inUse ? s : 0;
@@ -105,7 +105,7 @@ void setupSlot(Program& p, int s) {
     }
 }
 
-PrevMenuState menuState(Program& p) {
+PrevMenuState menuState(Workspace& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
     const PreviewContext& ctx = st.slot(s);
@@ -128,7 +128,7 @@ PrevMenuState menuState(Program& p) {
 }
 
 // Builds a preview from all entries of the preview list, shown (Vorschau) or not (Bildserie).
-void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
+void startSeries(Workspace& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
     AppState& st = p.state;
     Preview& pics = p.pics(s);
     if (!settleChanges(p, s))
@@ -155,7 +155,7 @@ void startSeries(Program& p, int s, bool showPreview, int buildMode, bool markSe
     sliderun(p, s, 0, entries - 1, reset);
 }
 
-QString captionOf(Program& p, const QString& item) {
+QString captionOf(Workspace& p, const QString& item) {
     for (const MenuItem& m : composePrevMenu(menuState(p)))
         if (m.name == item)
             return m.caption;
@@ -164,7 +164,7 @@ QString captionOf(Program& p, const QString& item) {
 
 } // namespace
 
-void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
+void prevlabMouseUp(Workspace& p, int k, Qt::MouseButton button) {
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
     ClickLabel* label = f.slotLabel(k);
@@ -193,7 +193,7 @@ void prevlabMouseUp(Program& p, int k, Qt::MouseButton button) {
     st.stopFlag = false;
 }
 
-void prevlabContextPopup(Program& p, const QPoint& screenPos) {
+void prevlabContextPopup(Workspace& p, const QPoint& screenPos) {
     if (p.state.renameVisible)
         return;
     QMenu* menu = p.mainWindow().prevPopupMenu();
@@ -207,7 +207,7 @@ void prevlabContextPopup(Program& p, const QPoint& screenPos) {
     p.desktop.popupMenu(menu, screenPos);
 }
 
-void prevfunClick(Program& p, const QString& item) {
+void prevfunClick(Workspace& p, const QString& item) {
     AppState& st = p.state;
     const int s = st.curPrev;
     Preview& pics = p.pics(s);
@@ -217,7 +217,7 @@ void prevfunClick(Program& p, const QString& item) {
         refreshPrevState(p, QStringLiteral("prevfunquit"));
         return;
     }
-    if (Program::noPreview(s, item))
+    if (Workspace::noPreview(s, item))
         return;
     if (item == QLatin1String("prevfun1")) {
         // A registration run starts a new preview in this slot.
@@ -280,7 +280,7 @@ void prevfunClick(Program& p, const QString& item) {
     }
 }
 
-void MiniLabMouseUp(Program& p) {
+void MiniLabMouseUp(Workspace& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
     if (s < 1)
@@ -303,7 +303,7 @@ void MiniLabMouseUp(Program& p) {
     p.mainWindow().colourIndicatorLabels();
 }
 
-void DataLabMouseUp(Program& p) {
+void DataLabMouseUp(Workspace& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
     if (s < 1)
@@ -314,7 +314,7 @@ void DataLabMouseUp(Program& p) {
     p.mainWindow().colourIndicatorLabels();
 }
 
-void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) {
+void DeletefromPreview(Workspace& p, int slot, bool refresh, bool goOn, bool del) {
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return;
@@ -363,7 +363,7 @@ void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del) 
     ++pics.changes;
 }
 
-void deleteItem(Program& p, int slot) {
+void deleteItem(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     const int i = pics.currentItem();
     if (i < 0 || i >= pics.shownCount())
@@ -384,7 +384,7 @@ void deleteItem(Program& p, int slot) {
     ++pics.changes;
 }
 
-void additemClick(Program& p, int slot) {
+void additemClick(Workspace& p, int slot) {
     if (p.state.curPrev > 0 && p.state.renameVisible)
         return;
     Preview& pics = p.pics(slot);
@@ -397,7 +397,7 @@ void additemClick(Program& p, int slot) {
     ++pics.changes;
 }
 
-QString chooseTargetDirectory(Program& p, const QString& startDir) {
+QString chooseTargetDirectory(Workspace& p, const QString& startDir) {
     AppState& st = p.state;
     const QString start = !startDir.isEmpty()                   ? startDir
                           : p.fs.dirExists(st.settings.picTree) ? st.settings.picTree
@@ -414,7 +414,7 @@ QString chooseTargetDirectory(Program& p, const QString& startDir) {
     return lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
 }
 
-std::optional<QString> copyPictureFile(Program& p, const QString& from, const QString& to) {
+std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const QString& to) {
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         return to;
     QString target = to;
@@ -452,7 +452,7 @@ std::optional<QString> copyPictureFile(Program& p, const QString& from, const QS
     return target;
 }
 
-void SortPreviewByDate(Program& p, int slot, bool refresh) {
+void SortPreviewByDate(Workspace& p, int slot, bool refresh) {
     if (slot == 0)
         return;
     Preview& pics = p.pics(slot);

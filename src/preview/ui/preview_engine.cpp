@@ -1,6 +1,6 @@
 #include "preview/ui/preview_engine.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
@@ -31,13 +31,13 @@ constexpr int kLookahead = 200;
 // whole batch would freeze the window for a noticeable moment.
 constexpr qint64 kStepBudgetNs = 10'000'000;
 
-QString previewWord(Program& p, int slot) {
+QString previewWord(Workspace& p, int slot) {
     return p.state.showPreview(slot) ? QStringLiteral("Vorschau ") : QStringLiteral("Bildserie ");
 }
 
 // The picture path a candidate line will resolve to, when that is known without asking
 // (aliases that are not defined are resolved by the loading step itself).
-QString prefetchPath(Program& p, const QString& line) {
+QString prefetchPath(Workspace& p, const QString& line) {
     const QString path = p.state.aliases.expandText(regstringValue(QStringLiteral("path="), line));
     if (path.contains(QLatin1Char('%')) || !path.toLower().contains(QLatin1String(".jp")))
         return QString();
@@ -46,7 +46,7 @@ QString prefetchPath(Program& p, const QString& line) {
 
 // Requests the thumbnails of the candidates ahead; true when the candidate at the cursor is
 // still being decoded, so the step must end before it.
-bool waitForThumbnail(Program& p, int slot) {
+bool waitForThumbnail(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     ThumbLoader& loader = pics.loader();
     const int s = pics.grid().cellSize;
@@ -81,7 +81,7 @@ void keepUnreached(PictureList& pics) {
         pics.kept << pics.source.mid(pics.cursor);
 }
 
-void finishBuild(Program& p, int slot) {
+void finishBuild(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     AppState& st = p.state;
     keepUnreached(pics);
@@ -97,7 +97,7 @@ void finishBuild(Program& p, int slot) {
 
 } // namespace
 
-bool filterRegString(Program& p, const QString& line) {
+bool filterRegString(Workspace& p, const QString& line) {
     AppState& st = p.state;
     if (st.curPrev > 0 && st.renameVisible)
         return false;
@@ -128,7 +128,7 @@ bool filterRegString(Program& p, const QString& line) {
     return passesFilter(in, [&p](const QString& t) { return p.messages.strToIntChecked(t); });
 }
 
-void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
+void sliderun(Workspace& p, int slot, int first, int last, bool resetLoaded) {
     AppState& st = p.state;
     QListWidget* list = p.listArea().previewList();
     const int entries = list->count();
@@ -155,7 +155,7 @@ void sliderun(Program& p, int slot, int first, int last, bool resetLoaded) {
     pics.loader().clear();
 }
 
-void slidenext(Program& p, int slot) {
+void slidenext(Workspace& p, int slot) {
     AppState& st = p.state;
     if (st.renameVisible || slot == 0)
         return;
@@ -204,7 +204,7 @@ void slidenext(Program& p, int slot) {
     }
 }
 
-void startPreview(Program& p, int slot) {
+void startPreview(Workspace& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     const PreviewContext& ctx = st.slot(st.curPrev);
@@ -343,7 +343,7 @@ void startPreview(Program& p, int slot) {
     finishBuild(p, slot);
 }
 
-QString resultText(Program& p, int slot) {
+QString resultText(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     const QString word = previewWord(p, slot);
     const int n = pics.acceptedCount;
@@ -378,7 +378,7 @@ QString resultText(Program& p, int slot) {
     }
 }
 
-void endPreview(Program& p, int slot, int count) {
+void endPreview(Workspace& p, int slot, int count) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     if (pics.acceptedCount >= 1) {
@@ -424,7 +424,7 @@ void endPreview(Program& p, int slot, int count) {
     refreshPrevState(p, QStringLiteral("endPreview"));
 }
 
-void refreshPreview(Program& p, int slot) {
+void refreshPreview(Workspace& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     pics.seriesPos = 0;
@@ -450,7 +450,7 @@ void refreshPreview(Program& p, int slot) {
     pics.loader().clear();
 }
 
-void loadingPhase(Program& p) {
+void loadingPhase(Workspace& p) {
     AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
         Preview& pics = p.pics(i);
@@ -470,7 +470,7 @@ void loadingPhase(Program& p) {
     }
 }
 
-bool buildPending(Program& p) {
+bool buildPending(Workspace& p) {
     const AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
         Preview& pics = p.pics(i);
@@ -481,7 +481,7 @@ bool buildPending(Program& p) {
     return false;
 }
 
-bool loadingReady(Program& p) {
+bool loadingReady(Workspace& p) {
     const AppState& st = p.state;
     for (int i = 1; i <= st.anzPrev; ++i) {
         Preview& pics = p.pics(i);

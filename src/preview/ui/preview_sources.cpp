@@ -2,7 +2,7 @@
 // pictures added from the file box, and registration runs over picture files.
 #include "preview/ui/preview_engine.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/preview_files.h"
@@ -16,7 +16,7 @@
 
 namespace zv {
 
-void directoryListing(Program& p, int slot) {
+void directoryListing(Workspace& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     pics.clearShown();
@@ -54,7 +54,7 @@ void directoryListing(Program& p, int slot) {
     p.fileBox.dropDirectoryRequest();
 }
 
-void AddPicfiles(Program& p, int slot) {
+void AddPicfiles(Workspace& p, int slot) {
     AppState& st = p.state;
     if (st.renameVisible)
         return;
@@ -111,7 +111,7 @@ void AddPicfiles(Program& p, int slot) {
     pics.pending = 1;
 }
 
-void Regpreview(Program& p, int slot) {
+void Regpreview(Workspace& p, int slot) {
     AppState& st = p.state;
     if (slot == 0 || st.renameVisible)
         return;
@@ -193,7 +193,7 @@ void Regpreview(Program& p, int slot) {
     }
 }
 
-void registrationPhase(Program& p) {
+void registrationPhase(Workspace& p) {
     const int cur = p.state.curPrev;
     if (cur > 0 && p.pics(cur).regRunState > 0)
         Regpreview(p, cur);

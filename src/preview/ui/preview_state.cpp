@@ -1,6 +1,6 @@
 #include "preview/ui/preview_state.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
@@ -12,7 +12,7 @@ namespace {
 
 // The slot keeps its own copy of the preview list: a filled copy refills the list, an empty one
 // is filled from it.
-void exchangePreviewList(Program& p, int slot) {
+void exchangePreviewList(Workspace& p, int slot) {
     QListWidget* list = p.listArea().previewList();
     QStringList& copy = p.pics(slot).previewListCopy;
     if (!copy.isEmpty()) {
@@ -26,7 +26,7 @@ void exchangePreviewList(Program& p, int slot) {
 
 } // namespace
 
-void setCurPrev(Program& p, int slot, const QString& caller) {
+void setCurPrev(Workspace& p, int slot, const QString& caller) {
     Q_UNUSED(caller);
     AppState& st = p.state;
     if (slot != st.curPrev) {
@@ -47,7 +47,7 @@ void setCurPrev(Program& p, int slot, const QString& caller) {
     st.slot(st.curPrev).inUse = true;
 }
 
-void refreshPrevState(Program& p, const QString& caller) {
+void refreshPrevState(Workspace& p, const QString& caller) {
     Q_UNUSED(caller);
     MainWindow& f = p.mainWindow();
     if (f.prevStateRefreshing)

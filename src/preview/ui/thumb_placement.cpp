@@ -2,7 +2,7 @@
 // never reaches into a window.
 #include "preview/ui/thumb_placement.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "platform/logical_path.h"
 #include "preview/ui/date_controls.h"
@@ -11,7 +11,7 @@
 
 namespace zv {
 
-void createThumb(Program& p, int slot, int k) {
+void createThumb(Workspace& p, int slot, int k) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     if (st.showPreview(slot)) {
@@ -29,7 +29,7 @@ void createThumb(Program& p, int slot, int k) {
     pics.createdCount = k;
 }
 
-Placement placeThumbnail(Program& p, int slot, int lineIndex, int candidate) {
+Placement placeThumbnail(Workspace& p, int slot, int lineIndex, int candidate) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
     if (st.curPrev > 0 && st.renameVisible)

@@ -2,13 +2,13 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 
 // Thumbnails of a preview as the build adds them: the record of each position, and the
 // picture placed in it from the loader. The grid only paints what these records hold.
 
 // Prepares the record of thumbnail k.
-void createThumb(Program& p, int slot, int k);
+void createThumb(Workspace& p, int slot, int k);
 
 enum class Placement {
     Added,      // the picture is in the grid
@@ -17,6 +17,6 @@ enum class Placement {
 };
 // Adds picture `lineIndex` of the shown list (0: the last one) to the preview's thumbnails.
 // `candidate` is the source index the loader decoded it under (-1: none was requested).
-Placement placeThumbnail(Program& p, int slot, int lineIndex, int candidate);
+Placement placeThumbnail(Workspace& p, int slot, int lineIndex, int candidate);
 
 } // namespace zv

@@ -1,6 +1,6 @@
 #include "registration/ui/register.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
 #include "catalogue/ui/regstring_controls.h"
 #include "panels/data_panel.h"
@@ -15,12 +15,12 @@ const QColor kStored(255, 0, 0);
 const QColor kNotStored(128, 128, 128);
 
 // The picture a line names, aliases expanded, for comparing lines of one picture.
-QString pictureOf(Program& p, const QString& line) {
+QString pictureOf(Workspace& p, const QString& line) {
     return p.state.aliases.expandText(regstringValue(QStringLiteral("path="), line)).toLower();
 }
 } // namespace
 
-void takelabelMouseUp(Program& p, Qt::MouseButton button) {
+void takelabelMouseUp(Workspace& p, Qt::MouseButton button) {
     AppState& st = p.state;
     if (button != Qt::LeftButton || st.renameVisible || st.curPrev == 0)
         return;
@@ -100,7 +100,7 @@ void takelabelMouseUp(Program& p, Qt::MouseButton button) {
     refreshPrevState(p, QStringLiteral("takelabelMouseUp"));
 }
 
-void reglevellabMouseUp(Program& p) {
+void reglevellabMouseUp(Workspace& p) {
     QComboBox* level = p.filterPanel().rglevelbox();
     level->setCurrentIndex(-1);
 }

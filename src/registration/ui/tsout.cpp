@@ -1,6 +1,6 @@
 #include "registration/ui/tsout.h"
 
-#include "app/ui/program.h"
+#include "workspace/workspace.h"
 #include "session/ui/main_window.h"
 #include "widgets/middle_elide.h"
 #include "widgets/placement.h"
@@ -13,7 +13,7 @@
 
 namespace zv {
 
-TSout::TSout(Program& program, QWidget* owner)
+TSout::TSout(Workspace& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , program_(program) {
     setTag(program.state.creatingSlot);

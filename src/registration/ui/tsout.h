@@ -6,7 +6,7 @@
 
 namespace zv {
 
-class Program;
+class Workspace;
 
 // The data window of one slot: the preview's registration lines, one per line, in thumbnail
 // order. Its list is the preview's shown list itself; a second list shows the lines of the
@@ -14,7 +14,7 @@ class Program;
 class TSout : public QWidget {
     Q_OBJECT
 public:
-    TSout(Program& program, QWidget* owner);
+    TSout(Workspace& program, QWidget* owner);
 
     int tag() const { return tag_; }
     void setTag(int slot) {
@@ -38,7 +38,7 @@ private:
     void reglistboxMouseUp(Qt::MouseButton button);
     void tmpListBoxMouseUp(Qt::MouseButton button);
 
-    Program& program_;
+    Workspace& program_;
     int tag_ = 0;
     QWidget* outPanel_ = nullptr;
     QListView* regListBox_ = nullptr;

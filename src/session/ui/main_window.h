@@ -13,6 +13,12 @@ class QWidget;
 
 namespace zv {
 
+class DatePanel;
+class ListArea;
+class FileBrowserPanel;
+class FilterPanel;
+class DataPanel;
+
 // What the subsystems ask of the main window beyond its panels: captions, the picture-count
 // and slideshow displays, the modes, the aux timer and a few menus. The window itself
 // implements it; the subsystems see only this.
@@ -22,6 +28,12 @@ public:
 
     // The window, to raise it or to place things relative to it.
     virtual QWidget* widget() = 0;
+    // The panels the subsystems read and set.
+    virtual DatePanel& datePanel() = 0;
+    virtual ListArea& listArea() = 0;
+    virtual FileBrowserPanel& fileBrowser() = 0;
+    virtual FilterPanel& filterPanel() = 0;
+    virtual DataPanel& dataPanel() = 0;
     // Window captions for slot s (s < 0: only the main caption, without a preview).
     virtual void setTitles(int s) = 0;
     // The picture-count label: a, "/" b, then " " c " " or "  >" changes "<" for c < 0.

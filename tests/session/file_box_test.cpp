@@ -1,4 +1,4 @@
-#include "browse/file_box.h"
+#include "session/file_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browse/dir_walk.h"
+#include "platform/dir_walk.h"
 
 #include "platform/logical_path.h"
 
