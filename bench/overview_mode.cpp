@@ -3,10 +3,10 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
-#include "catalogue/ui/list_menus.h"
 #include "measure.h"
 #include "panels/list_area.h"
 #include "platform/scripted_desktop.h"
+#include "records/list_menus.h"
 
 #include <QAction>
 #include <QCoreApplication>

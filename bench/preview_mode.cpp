@@ -3,11 +3,11 @@
 #include "app/ui/program.h"
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
+#include "engine/preview_commands.h"
+#include "engine/preview_engine.h"
 #include "measure.h"
 #include "panels/list_area.h"
 #include "platform/scripted_desktop.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_engine.h"
 
 #include "imaging/thumb_cache.h"
 

@@ -4,10 +4,10 @@
 #include "app/ui/tfoto.h"
 #include "app/ui/zapplication.h"
 #include "corpus_mode.h"
+#include "engine/preview_commands.h"
+#include "engine/preview_engine.h"
 #include "panels/list_area.h"
 #include "platform/scripted_desktop.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_engine.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 

@@ -25,7 +25,10 @@ LAYERS = [
     ["session"],
     ["preview"],
     ["workspace"],
-    ["windows", "registration", "fileops", "browse"],
+    ["browse"],
+    ["records"],
+    ["engine"],
+    ["windows", "registration", "fileops"],
     ["app", "cat"],
 ]
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/prev_menu.h"
+#include "platform/menu_item.h"
 
 #include <QString>
 #include <QStringList>

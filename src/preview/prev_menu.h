@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/menu_item.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,12 +23,6 @@ struct PrevMenuState {
     bool showData = false;   // picture data are shown with the thumbnails
     int changes = 0;         // unsaved changes of the preview
     bool named = false;      // the preview has a name
-};
-
-struct MenuItem {
-    QString name; // object name of the menu action
-    QString caption;
-    bool visible = false;
 };
 
 // The popup menu of the current preview slot: always 15 items in a fixed order, hidden ones

@@ -2,19 +2,19 @@
 #include "widgets/colours.h"
 #include "widgets/picture_look.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
+#include "engine/preview_commands.h"
+#include "engine/slideshow.h"
 #include "imaging/dct_scale.h"
 #include "imaging/jpeg_decoder.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
 #include "preview/picture_math.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_state.h"
 #include "session/ui/main_window.h"
-#include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
+#include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -386,18 +386,6 @@ void TFormJPG::closeEvent(QCloseEvent* event) {
         }
     }
     program_.datePanel().clearRegistrationDate();
-}
-
-bool showPicture(Workspace& p, QString path, int front) {
-    const int slot = p.state.curPrev;
-    if (!checkFile(p, path, slot))
-        return false;
-    p.pics(slot).requestPicture(path, front);
-    MainWindow& f = p.mainWindow();
-    p.filterPanel().takelabel()->setColours(colour::grey,
-                                            p.filterPanel().takelabel()->fontColour());
-    f.showSlideState();
-    return true;
 }
 
 } // namespace zv

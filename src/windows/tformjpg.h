@@ -15,12 +15,6 @@ namespace zv {
 
 class Workspace;
 
-// Checks a picture and shows it in the current slot's picture window; with front 1 the window
-// also comes to the front.
-// (The path is taken by value: callers pass the slot's own current picture path, which the
-// check empties first.)
-bool showPicture(Workspace& p, QString path, int front);
-
 // The picture window of one slot: one picture at a reduction or stretched to the screen,
 // driven mostly by one-key commands.
 class TFormJPG : public QWidget, public PictureView {

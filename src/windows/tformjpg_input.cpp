@@ -1,17 +1,17 @@
 // The picture window's keys, mouse and popup menu.
 #include "windows/tformjpg.h"
 
-#include "app/ui/program.h"
+#include "engine/preview_commands.h"
+#include "engine/slideshow.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
 #include "preview/picture_math.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_state.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
 #include "widgets/picture_look.h"
-#include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
+#include "workspace/workspace.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,14 +1,14 @@
 #include "windows/thumb_actions.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
+#include "engine/preview_commands.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_state.h"
 #include "session/ui/main_window.h"
 #include "windows/thumb_grid.h"
 #include "windows/thumb_menu.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

@@ -1,18 +1,18 @@
 #include "windows/thumb_menu.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/regstring_controls.h"
+#include "engine/preview_commands.h"
+#include "engine/preview_engine.h"
+#include "engine/slideshow.h"
 #include "platform/logical_path.h"
 #include "preview/thumb_move.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_engine.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
-#include "windows/slideshow.h"
 #include "windows/thumb_actions.h"
 #include "windows/thumb_grid.h"
+#include "workspace/workspace.h"
 
 #include <QMenu>
 

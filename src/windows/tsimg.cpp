@@ -1,17 +1,17 @@
 #include "windows/tsimg.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
-#include "catalogue/ui/preview_files.h"
-#include "catalogue/ui/regstring_controls.h"
+#include "engine/date_controls.h"
+#include "engine/preview_engine.h"
 #include "platform/logical_path.h"
 #include "preview/grid_math.h"
-#include "preview/ui/date_controls.h"
-#include "preview/ui/preview_engine.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_files.h"
+#include "records/preview_state.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
 #include "windows/thumb_actions.h"
 #include "windows/thumb_grid.h"
+#include "workspace/workspace.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>

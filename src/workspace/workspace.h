@@ -17,6 +17,7 @@
 #include "session/messages.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -28,6 +29,15 @@ class FileBrowserPanel;
 class FilterPanel;
 class DataPanel;
 class ExportJob;
+
+// What the engine and the preview-file commands start in the subsystems above them: the copies
+// of a preview into a directory, and the completion of a rename's journal before a preview file
+// is read. The program, which composes the subsystems, fills them in.
+struct UpperCommands {
+    std::function<void(int slot)> copyToDirectory;    // "… in neues Verzeichnis kopieren"
+    std::function<void(int slot)> copyToNewDirectory; // "Neue Directory für Vorschau … erstellen"
+    std::function<void(const QString& previewFile)> completeRenameJournal;
+};
 
 // What every subsystem works on: the program-wide state and services, the previews of the
 // slots, the state objects shared between windows, and the main window as its interface.
@@ -66,6 +76,7 @@ public:
     FilterState filter;
     // Where the overview list's build from the admin tree stands.
     OverviewBuild overviewBuild;
+    UpperCommands upper;
 
     // The model of each slot's preview.
     Preview& pics(int slot);

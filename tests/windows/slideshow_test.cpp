@@ -1,11 +1,11 @@
 // The slideshow on the program's own timers and worker: every picture is shown before the
 // show steps on, and the next picture is decoded ahead.
 
+#include "engine/preview_engine.h"
+#include "engine/slideshow.h"
 #include "imaging/jpeg_encoder.h"
 #include "imaging/synthetic.h"
-#include "preview/ui/preview_engine.h"
 #include "support/program_fixture.h"
-#include "windows/slideshow.h"
 #include "windows/tformjpg.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,8 @@
 #include "app/ui/program.h"
 
 #include "app/ui/tfoto.h"
+#include "fileops/ui/export_commands.h"
+#include "fileops/ui/rename_files.h"
 #include "fileops/ui/tfotren.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
@@ -11,6 +13,11 @@ namespace zv {
 Program::Program(const DriveMap& driveMap, Desktop& desk, const QString& startDir, bool isScripted)
     : Workspace(driveMap, desk, startDir, isScripted) {
     attachExportJob(&exportJob_);
+    upper.copyToDirectory = [this](int slot) { PrevFun8(*this, slot); };
+    upper.copyToNewDirectory = [this](int slot) { PrevFun13(*this, slot); };
+    upper.completeRenameJournal = [this](const QString& file) {
+        recoverRenameJournalOf(*this, file);
+    };
 }
 
 void Program::attachMainWindow(TFoto* main) {

@@ -9,17 +9,17 @@
 #include "widgets/colours.h"
 #include "widgets/panel.h"
 
-#include "catalogue/ui/alias_menu.h"
-#include "catalogue/ui/key_menu.h"
-#include "catalogue/ui/list_menus.h"
+#include "engine/date_controls.h"
+#include "engine/preview_commands.h"
+#include "engine/slideshow.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
-#include "preview/ui/date_controls.h"
-#include "preview/ui/preview_commands.h"
+#include "records/alias_menu.h"
+#include "records/key_menu.h"
+#include "records/list_menus.h"
 #include "registration/ui/register.h"
-#include "windows/slideshow.h"
 #include "windows/thumb_menu.h"
 
 #include <QApplication>

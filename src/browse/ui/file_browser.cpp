@@ -1,12 +1,12 @@
 #include "browse/ui/file_browser.h"
 
-#include "workspace/workspace.h"
-#include "catalogue/ui/preview_list.h"
+#include "browse/ui/preview_list.h"
 #include "panels/data_panel.h"
 #include "panels/file_browser_panel.h"
 #include "platform/logical_path.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QSignalBlocker>
 

@@ -1,17 +1,17 @@
 #include "fileops/ui/export_commands.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/regstring_controls.h"
+#include "engine/preview_commands.h"
+#include "engine/preview_engine.h"
 #include "fileops/export_job.h"
 #include "fileops/export_manifest.h"
 #include "fileops/export_plan.h"
 #include "panels/data_panel.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_engine.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QComboBox>
 #include <QFileInfo>

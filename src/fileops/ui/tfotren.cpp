@@ -1,14 +1,14 @@
 #include "fileops/ui/tfotren.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/regstring_controls.h"
 #include "fileops/ui/rename_files.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
+#include "workspace/workspace.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>

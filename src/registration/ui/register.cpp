@@ -1,12 +1,12 @@
 #include "registration/ui/register.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/regstring_controls.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_state.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 #include "registration/ui/tsout.h"
 
-#include "workspace/workspace.h"
+#include "engine/slideshow.h"
 #include "session/ui/main_window.h"
 #include "widgets/middle_elide.h"
 #include "widgets/placement.h"
-#include "windows/slideshow.h"
+#include "workspace/workspace.h"
 
 #include <QMouseEvent>
 #include <QScreen>

@@ -1,13 +1,13 @@
 // Thumbnail records as the build fills them; moved out of the grid window so that the build
 // never reaches into a window.
-#include "preview/ui/thumb_placement.h"
+#include "engine/thumb_placement.h"
 
-#include "workspace/workspace.h"
-#include "catalogue/ui/regstring_controls.h"
+#include "engine/date_controls.h"
 #include "platform/logical_path.h"
-#include "preview/ui/date_controls.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
 #include "widgets/colours.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

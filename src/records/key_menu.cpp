@@ -1,16 +1,16 @@
-#include "catalogue/ui/key_menu.h"
+#include "records/key_menu.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/key_text.h"
-#include "catalogue/ui/file_guard.h"
-#include "catalogue/ui/preview_files.h"
-#include "catalogue/ui/regstring_controls.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "records/file_guard.h"
+#include "records/preview_files.h"
+#include "records/regstring_controls.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QMenu>
 

@@ -7,6 +7,12 @@ namespace zv {
 
 class Workspace;
 
+// Checks a picture and shows it in the current slot's picture window; with front 1 the window
+// also comes to the front.
+// (The path is taken by value: callers pass the slot's own current picture path, which the
+// check empties first.)
+bool showPicture(Workspace& p, QString path, int front);
+
 // Stepping through a preview by hand and on the slide timer.
 void aClick(Workspace& p, int slot);
 void downClick(Workspace& p, int slot);

@@ -1,5 +1,5 @@
-#include "catalogue/ui/preview_files.h"
 #include "panels/list_area.h"
+#include "records/preview_files.h"
 #include "registration/ui/tsout.h"
 #include "support/program_fixture.h"
 

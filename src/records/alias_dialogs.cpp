@@ -1,9 +1,9 @@
-#include "catalogue/ui/alias_dialogs.h"
+#include "records/alias_dialogs.h"
 
-#include "workspace/workspace.h"
 #include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "catalogue/ui/preview_list.h"
+#include "browse/ui/preview_list.h"
 
-#include "workspace/workspace.h"
 #include "panels/list_area.h"
 #include "session/paths.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

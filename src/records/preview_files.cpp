@@ -1,19 +1,18 @@
-#include "catalogue/ui/preview_files.h"
+#include "records/preview_files.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/preview_document.h"
 #include "catalogue/preview_file.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/file_guard.h"
-#include "catalogue/ui/regstring_controls.h"
-#include "fileops/ui/rename_files.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
-#include "preview/ui/preview_state.h"
+#include "records/file_guard.h"
+#include "records/preview_state.h"
+#include "records/regstring_controls.h"
 #include "session/paths.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <cerrno>
 
@@ -77,7 +76,8 @@ bool regloadClick(Workspace& p, int slot) {
     if (!claimPreviewFile(p, slot, path))
         return false;
     // A series rename that was killed left its journal: the file follows the photos first.
-    recoverRenameJournalOf(p, path);
+    if (p.upper.completeRenameJournal)
+        p.upper.completeRenameJournal(path);
     int code = 0;
     const auto bytes = p.fs.readAll(path, &code);
     if (!bytes) {

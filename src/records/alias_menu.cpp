@@ -1,9 +1,9 @@
-#include "catalogue/ui/alias_menu.h"
+#include "records/alias_menu.h"
 
-#include "workspace/workspace.h"
-#include "catalogue/ui/alias_dialogs.h"
 #include "panels/list_area.h"
+#include "records/alias_dialogs.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QMenu>
 

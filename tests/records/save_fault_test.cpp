@@ -1,9 +1,9 @@
 // Every save of the program against a disk that fills up part-way: the user is told which
 // file was not written, the old file stays as it was, and nothing is counted as saved.
 
-#include "catalogue/ui/preview_files.h"
+#include "engine/preview_commands.h"
 #include "platform/safe_write.h"
-#include "preview/ui/preview_commands.h"
+#include "records/preview_files.h"
 #include "support/program_fixture.h"
 
 #include <cerrno>

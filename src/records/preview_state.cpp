@@ -1,10 +1,10 @@
-#include "preview/ui/preview_state.h"
+#include "records/preview_state.h"
 
-#include "workspace/workspace.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "fileops/copy_target.h"
+#include "platform/copy_target.h"
 
 #include <QDir>
 #include <QFile>

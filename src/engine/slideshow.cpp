@@ -1,18 +1,17 @@
-#include "windows/slideshow.h"
+#include "engine/slideshow.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
+#include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/preview_files.h"
+#include "engine/preview_commands.h"
+#include "engine/preview_engine.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "preview/picture_math.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_engine.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_files.h"
+#include "records/preview_state.h"
 #include "session/ui/main_window.h"
-#include "windows/tformjpg.h"
-#include "windows/thumb_grid.h"
+#include "workspace/workspace.h"
 
 #include <QMainWindow>
 
@@ -378,6 +377,18 @@ void exClick(Workspace& p, int slot) {
     st.slot(slot).curPicDir.clear();
     setCurPrev(p, 0, QStringLiteral("TFoto.exClick"));
     refreshPrevState(p, QStringLiteral("TFoto.exClick"));
+}
+
+bool showPicture(Workspace& p, QString path, int front) {
+    const int slot = p.state.curPrev;
+    if (!checkFile(p, path, slot))
+        return false;
+    p.pics(slot).requestPicture(path, front);
+    MainWindow& f = p.mainWindow();
+    p.filterPanel().takelabel()->setColours(colour::grey,
+                                            p.filterPanel().takelabel()->fontColour());
+    f.showSlideState();
+    return true;
 }
 
 } // namespace zv

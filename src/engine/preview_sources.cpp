@@ -1,18 +1,18 @@
 // The builds that do not start from preview files: a listing of the file box's pictures,
 // pictures added from the file box, and registration runs over picture files.
-#include "preview/ui/preview_engine.h"
+#include "engine/preview_engine.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/preview_files.h"
-#include "catalogue/ui/regstring_controls.h"
+#include "engine/preview_commands.h"
+#include "engine/thumb_placement.h"
 #include "panels/data_panel.h"
 #include "platform/logical_path.h"
-#include "preview/ui/preview_commands.h"
-#include "preview/ui/preview_state.h"
-#include "preview/ui/thumb_placement.h"
+#include "records/preview_files.h"
+#include "records/preview_state.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
-#include "preview/ui/date_controls.h"
+#include "engine/date_controls.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/regstring_controls.h"
 #include "panels/date_panel.h"
+#include "records/regstring_controls.h"
+#include "workspace/workspace.h"
 
 #include <QSignalBlocker>
 

@@ -1,14 +1,14 @@
-#include "catalogue/ui/regstring_controls.h"
+#include "records/regstring_controls.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/key_text.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/alias_dialogs.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
 #include "platform/logical_path.h"
+#include "records/alias_dialogs.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

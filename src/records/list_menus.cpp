@@ -1,13 +1,13 @@
-#include "catalogue/ui/list_menus.h"
+#include "records/list_menus.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/overview_list.h"
-#include "catalogue/ui/file_guard.h"
 #include "panels/list_area.h"
 #include "platform/logical_path.h"
 #include "platform/text_file.h"
+#include "records/file_guard.h"
 #include "session/ui/main_window.h"
+#include "workspace/workspace.h"
 
 #include <QElapsedTimer>
 #include <QMenu>

@@ -1,6 +1,6 @@
+#include "engine/preview_engine.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
-#include "preview/ui/preview_engine.h"
 #include "session/ui/main_window.h"
 #include "support/filter_table.h"
 #include "support/program_fixture.h"

@@ -1,6 +1,6 @@
 #include "catalogue/regstring.h"
-#include "catalogue/ui/preview_files.h"
-#include "preview/ui/preview_engine.h"
+#include "engine/preview_engine.h"
+#include "records/preview_files.h"
 #include "support/program_fixture.h"
 #include "windows/tsimg.h"
 

@@ -48,7 +48,8 @@ void finishPreviewSave(Workspace& p, int slot, const QString& path, const Previe
 bool confirmOverwrite(Workspace& p, const QString& caller, const QString& path);
 // Writes a text file (key file, list) after confirmOverwrite and records what it wrote; 0,
 // an errno-style code, or ECANCELED when the user kept the other version.
-int writeTextFile(Workspace& p, const QString& caller, const QString& path, const QStringList& lines);
+int writeTextFile(Workspace& p, const QString& caller, const QString& path,
+                  const QStringList& lines);
 // Writes zentro.ini at shut-down. Values changed on disk since it was read (by an editor or
 // another instance) stay unless the program changed the same key; such conflicts are asked
 // about. 0, or an errno-style code of a failed write (a cancelled save is reported here).

@@ -1,9 +1,9 @@
-#include "catalogue/ui/alias_dialogs.h"
-#include "catalogue/ui/regstring_controls.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
+#include "records/alias_dialogs.h"
+#include "records/regstring_controls.h"
 #include "support/program_fixture.h"
 
 #include <QLineEdit>

@@ -1,26 +1,24 @@
-#include "preview/ui/preview_commands.h"
+#include "engine/preview_commands.h"
 #include "widgets/colours.h"
 
-#include "workspace/workspace.h"
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
-#include "catalogue/ui/preview_files.h"
-#include "catalogue/ui/regstring_controls.h"
-#include "fileops/copy_target.h"
-#include "fileops/ui/export_commands.h"
+#include "engine/date_controls.h"
+#include "engine/preview_engine.h"
+#include "engine/slideshow.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
 #include "panels/file_browser_panel.h"
 #include "panels/filter_panel.h"
 #include "panels/list_area.h"
+#include "platform/copy_target.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
-#include "preview/ui/date_controls.h"
-#include "preview/ui/preview_engine.h"
-#include "preview/ui/preview_state.h"
+#include "records/preview_files.h"
+#include "records/preview_state.h"
+#include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
-#include "windows/slideshow.h"
-#include "windows/tformjpg.h"
+#include "workspace/workspace.h"
 
 #include <QMenu>
 
@@ -128,7 +126,8 @@ PrevMenuState menuState(Workspace& p) {
 }
 
 // Builds a preview from all entries of the preview list, shown (Vorschau) or not (Bildserie).
-void startSeries(Workspace& p, int s, bool showPreview, int buildMode, bool markSeries, bool reset) {
+void startSeries(Workspace& p, int s, bool showPreview, int buildMode, bool markSeries,
+                 bool reset) {
     AppState& st = p.state;
     Preview& pics = p.pics(s);
     if (!settleChanges(p, s))
@@ -259,9 +258,11 @@ void prevfunClick(Workspace& p, const QString& item) {
         AddPicfiles(p, s);
         refreshPrevState(p, QStringLiteral("prevfun7"));
     } else if (item == QLatin1String("PrevFun8")) {
-        PrevFun8(p, s);
+        if (p.upper.copyToDirectory)
+            p.upper.copyToDirectory(s);
     } else if (item == QLatin1String("PrevFun13")) {
-        PrevFun13(p, s);
+        if (p.upper.copyToNewDirectory)
+            p.upper.copyToNewDirectory(s);
     } else if (item == QLatin1String("PrevFun9")) {
         if (!settleChanges(p, s))
             return;

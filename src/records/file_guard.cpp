@@ -1,9 +1,9 @@
-#include "catalogue/ui/file_guard.h"
+#include "records/file_guard.h"
 
-#include "workspace/workspace.h"
 #include "catalogue/preview_merge.h"
 #include "platform/text_file.h"
 #include "session/config.h"
+#include "workspace/workspace.h"
 
 #include <QSet>
 #include <cerrno>
