@@ -6,6 +6,8 @@
 
 #include "app/ui/tfoto.h"
 #include "fileops/ui/tfotren.h"
+#include "preview/ui/preview_engine.h"
+#include "preview/ui/undo_keys.h"
 #include "registration/ui/tsout.h"
 #include "windows/tformjpg.h"
 #include "windows/tsimg.h"
@@ -59,10 +61,38 @@ void Program::startUp() {
         simg_[size_t(i)]->setTag(i);
     }
     state.creatingSlot = 0;
+    wireUndo();
     fotren_ = new TFotren(*this, foto_.get());
     fotren_->hide();
     foto_->show();
     foto_->finishCreation();
+}
+
+// Each window of a slot undoes in its slot's preview, the main window in the current one; a
+// step that changed the order of the lines has the grid built anew.
+void Program::wireUndo() {
+    auto stepIn = [this](auto slotOf) {
+        return [this, slotOf](bool redo) {
+            boundary.run([&] {
+                const int s = slotOf();
+                if (s < 1 || s >= kSlotCount)
+                    return;
+                if (redo)
+                    pics(s).redo();
+                else
+                    pics(s).undo();
+            });
+        };
+    };
+    installUndoKeys(foto_.get(), stepIn([this] { return state.curPrev; }));
+    for (int i = 1; i < kSlotCount; ++i) {
+        const auto slot = [i] { return i; };
+        installUndoKeys(jpg_[size_t(i)], stepIn(slot));
+        installUndoKeys(sout_[size_t(i)], stepIn(slot));
+        installUndoKeys(simg_[size_t(i)], stepIn(slot));
+        QObject::connect(&pics(i), &Preview::refreshRequested, &pics(i),
+                         [this, i] { refreshPreview(*this, i); });
+    }
 }
 
 bool Program::renameActive(const QString& caller) const {

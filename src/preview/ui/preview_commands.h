@@ -24,7 +24,7 @@ void DataLabMouseUp(Program& p);
 // with refresh set the grid is rebuilt.
 void DeletefromPreview(Program& p, int slot, bool refresh, bool goOn, bool del);
 // Removes the data window's current item from the preview.
-void deleteItem(Program& p, int slot);
+bool deleteItem(Program& p, int slot);
 // Adds the registration line of the current registration values to the preview.
 void additemClick(Program& p, int slot);
 
