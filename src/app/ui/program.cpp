@@ -74,8 +74,10 @@ void Program::wireUndo() {
     auto stepIn = [this](auto slotOf) {
         return [this, slotOf](bool redo) {
             boundary.run([&] {
+                // A series rename works through the lines by their places: they stay as
+                // they are until it ends.
                 const int s = slotOf();
-                if (s < 1 || s >= kSlotCount)
+                if (s < 1 || s >= kSlotCount || state.renameVisible)
                     return;
                 if (redo)
                     pics(s).redo();
