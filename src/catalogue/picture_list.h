@@ -38,8 +38,11 @@ struct ThumbRecord {
 class ChangesCounter {
 public:
     operator int() const { return value_; }
+    // Zero says the preview has no unsaved changes (it was saved, discarded or built anew).
     ChangesCounter& operator=(int value) {
         set(value);
+        if (value == 0 && cleared)
+            cleared();
         return *this;
     }
     ChangesCounter& operator++() {
@@ -52,6 +55,8 @@ public:
     }
     // Called with the new value after every change of it.
     std::function<void(int)> changed;
+    // Called after every assignment of zero.
+    std::function<void()> cleared;
 
 private:
     void set(int value) {
@@ -120,7 +125,11 @@ public:
         fileSnapshots = FileSnapshots();
         if (filesForgotten)
             filesForgotten();
+        if (historyDropped)
+            historyDropped();
     }
+    // Told with filesForgotten: what was done to the lines can no longer be undone.
+    std::function<void()> historyDropped;
 
     int acceptedCount = 0;
     int loadedCount = 0;

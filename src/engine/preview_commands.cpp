@@ -14,6 +14,7 @@
 #include "platform/copy_target.h"
 #include "platform/logical_path.h"
 #include "preview/prev_menu.h"
+#include "preview/undo_commands.h"
 #include "records/preview_files.h"
 #include "records/preview_state.h"
 #include "records/regstring_controls.h"
@@ -203,6 +204,11 @@ void prevlabContextPopup(Workspace& p, const QPoint& screenPos) {
         a->setText(item.caption);
         a->setVisible(item.visible);
     }
+    for (const MenuItem& item : composeUndoMenu(p.pics(p.state.curPrev).undoStack()))
+        if (QAction* a = menu->findChild<QAction*>(item.name)) {
+            a->setText(item.caption);
+            a->setVisible(item.visible);
+        }
     p.desktop.popupMenu(menu, screenPos);
 }
 
@@ -210,6 +216,14 @@ void prevfunClick(Workspace& p, const QString& item) {
     AppState& st = p.state;
     const int s = st.curPrev;
     Preview& pics = p.pics(s);
+    if (item == QLatin1String("prevundo") || item == QLatin1String("prevredo")) {
+        if (s >= 1 && item == QLatin1String("prevundo"))
+            pics.undo();
+        else if (s >= 1)
+            pics.redo();
+        refreshPrevState(p, item);
+        return;
+    }
     if (item == QLatin1String("prevfunquit")) {
         if (s >= 1 && !st.slot(s).inUse)
             st.curPrev = st.lastPrev;
@@ -327,8 +341,10 @@ void DeletefromPreview(Workspace& p, int slot, bool refresh, bool goOn, bool del
         return;
     }
     int k = pics.currentPicture;
+    // A removal is one step of the undo history and counts both its changes there.
+    bool removed = false;
     if (del) {
-        deleteItem(p, slot);
+        removed = deleteItem(p, slot);
         if (goOn) {
             // The next picture still in the preview: thumbnails deleted before stay in the
             // grid, marked, until it is rebuilt.
@@ -349,7 +365,8 @@ void DeletefromPreview(Workspace& p, int slot, bool refresh, bool goOn, bool del
         }
     }
     if (!refresh) {
-        ++pics.changes;
+        if (!removed)
+            ++pics.changes;
         return;
     }
     pics.dropPicture();
@@ -361,28 +378,21 @@ void DeletefromPreview(Workspace& p, int slot, bool refresh, bool goOn, bool del
     pics.setCurrentItem(m);
     pics.currentPicture = m + 1;
     pics.selectLine(m);
-    ++pics.changes;
+    if (!removed)
+        ++pics.changes;
 }
 
-void deleteItem(Workspace& p, int slot) {
+bool deleteItem(Workspace& p, int slot) {
     Preview& pics = p.pics(slot);
     const int i = pics.currentItem();
     if (i < 0 || i >= pics.shownCount())
-        return;
-    const QString s = pics.shownAt(i);
-    pics.removeShown(i);
+        return false;
+    pics.pushUndo(new RemoveLineCommand(pics, i, pics.currentPicture, kDeleted, 2,
+                                        pictureNameOf(pics.shownAt(i)) +
+                                            QStringLiteral(" aus Vorschau löschen")));
     pics.selectLine(0);
-    if (pics.currentPicture >= 1 && pics.currentPicture <= pics.allocatedThumbs()) {
-        ThumbRecord& r = pics.thumb(pics.currentPicture);
-        r.deleted = true;
-        r.frameColour = kDeleted;
-        r.image = QImage();
-        pics.touchThumb(pics.currentPicture);
-    }
-    pics.source.removeOne(s);
-    ++pics.deletedCount;
     p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
-    ++pics.changes;
+    return true;
 }
 
 void additemClick(Workspace& p, int slot) {
@@ -392,10 +402,9 @@ void additemClick(Workspace& p, int slot) {
     const QString line = compose_regstring(p);
     if (line.isEmpty() || pics.source.contains(line))
         return;
-    pics.appendShown(line);
-    pics.source << line;
+    pics.pushUndo(new InsertLineCommand(pics, line, pics.shownCount(), int(pics.source.size()),
+                                        pictureNameOf(line) + QStringLiteral(" hinzufügen")));
     p.mainWindow().showCount(pics.shownCount(), pics.source.size(), -1);
-    ++pics.changes;
 }
 
 QString chooseTargetDirectory(Workspace& p, const QString& startDir) {
@@ -473,14 +482,15 @@ void SortPreviewByDate(Workspace& p, int slot, bool refresh) {
         return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
     });
     // The line itself is kept whole, whatever the order of its fields.
-    pics.source.clear();
     QStringList sorted;
-    for (const Keyed& k : keyed) {
+    for (const Keyed& k : keyed)
         sorted << k.line;
-        pics.source << k.line;
-        ++pics.changes;
-    }
-    pics.shownModel().setStringList(sorted);
+    // One step of the undo history that counts a change per line; undoing it puts the old
+    // order back and builds the grid anew.
+    if (sorted.isEmpty())
+        pics.source.clear();
+    else
+        pics.pushUndo(new ReorderCommand(pics, sorted, QStringLiteral("nach Datum sortieren")));
     if (refresh)
         refreshPreview(p, slot);
 }

@@ -24,7 +24,7 @@ void DataLabMouseUp(Workspace& p);
 // with refresh set the grid is rebuilt.
 void DeletefromPreview(Workspace& p, int slot, bool refresh, bool goOn, bool del);
 // Removes the data window's current item from the preview.
-void deleteItem(Workspace& p, int slot);
+bool deleteItem(Workspace& p, int slot);
 // Adds the registration line of the current registration values to the preview.
 void additemClick(Workspace& p, int slot);
 

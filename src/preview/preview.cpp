@@ -2,6 +2,10 @@
 
 namespace zv {
 
+namespace {
+constexpr int kUndoLimit = 1000;
+}
+
 Preview::Preview(int slot, const FileSystem& fs, QObject* parent)
     : QObject(parent)
     , slot_(slot)
@@ -19,6 +23,9 @@ Preview::Preview(int slot, const FileSystem& fs, QObject* parent)
             });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { Q_EMIT linesReset(); });
     changes.changed = [this](int value) { Q_EMIT changesChanged(value); };
+    changes.cleared = [this] { markSaved(); };
+    historyDropped = [this] { dropUndo(); };
+    undo_.setUndoLimit(kUndoLimit);
 }
 
 QString Preview::replaceLine(int i, const QString& line) {
@@ -44,6 +51,7 @@ void Preview::selectLine(int i) {
 
 void Preview::releaseThumbnails() {
     loader_.clear();
+    dropUndo();
     releaseThumbs();
     createdCount = loadedCount = acceptedCount = 0;
     Q_EMIT thumbnailsReleased();

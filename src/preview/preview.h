@@ -2,10 +2,12 @@
 
 #include "catalogue/picture_list.h"
 #include "preview/thumb_loader.h"
+#include "preview/undo_distance.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QRect>
+#include <QUndoStack>
 
 namespace zv {
 
@@ -131,8 +133,26 @@ public:
         scratch = lines;
         Q_EMIT scratchChanged();
     }
-    // The preview was closed: its windows close with it.
-    void close() { Q_EMIT closed(); }
+    // The preview was closed: its windows close with it, and its undo history goes.
+    void close() {
+        dropUndo();
+        Q_EMIT closed();
+    }
+
+    // The undo history of the preview's lines (undo_commands.h has its steps). Pushing does
+    // the step; the changes counter then counts the distance from the state saved last.
+    QUndoStack& undoStack() { return undo_; }
+    void pushUndo(QUndoCommand* command);
+    void undo() { undo_.undo(); }
+    void redo() { undo_.redo(); }
+    // Called by a step after it changed the lines: weight changes done (negative: undone).
+    void undoStep(int weight);
+    // The lines as they are now are the saved state.
+    void markSaved();
+    // Forgets the history (the preview is built anew or closed).
+    void dropUndo();
+    // The grid is built anew from the shown lines (a step changed their order).
+    void requestRefresh() { Q_EMIT refreshRequested(); }
 
 Q_SIGNALS:
     void linesInserted(int first, int last);
@@ -160,6 +180,7 @@ Q_SIGNALS:
     void thumbnailsReleased();
     void scratchChanged();
     void closed();
+    void refreshRequested();
 
 private:
     int slot_;
@@ -171,6 +192,8 @@ private:
     QItemSelectionModel selection_;
     GridSettings grid_;
     ThumbLoader loader_;
+    QUndoStack undo_;
+    UndoDistance distance_;
 };
 
 } // namespace zv

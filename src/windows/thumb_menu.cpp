@@ -8,6 +8,7 @@
 #include "engine/slideshow.h"
 #include "platform/logical_path.h"
 #include "preview/thumb_move.h"
+#include "preview/undo_commands.h"
 #include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
 #include "windows/thumb_actions.h"
@@ -15,6 +16,7 @@
 #include "workspace/workspace.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace zv {
 
@@ -136,10 +138,21 @@ void ImageFun7Click(Workspace& p) {
             selected << i;
     if (selected.isEmpty())
         selected << pics.currentPicture;
-    for (int i : selected) {
-        pics.currentPicture = i;
-        pics.buildMode = 7;
-        delClick(p, s);
+    // The pictures removed together are undone together.
+    const bool several = selected.size() > 1;
+    if (several)
+        pics.undoStack().beginMacro(
+            QStringLiteral("%1 Bilder aus Vorschau löschen").arg(selected.size()));
+    {
+        const auto endMacro = qScopeGuard([&] {
+            if (several)
+                pics.undoStack().endMacro();
+        });
+        for (int i : selected) {
+            pics.currentPicture = i;
+            pics.buildMode = 7;
+            delClick(p, s);
+        }
     }
     refreshPreview(p, s);
 }
@@ -302,7 +315,14 @@ void moveintern(Workspace& p) {
         } else {
             items << mv.moveSource() - 1;
         }
-        pics.changes += pics.moveShown(items, mv.insertPosition() - 1);
+        // One step of the undo history, counting a change per picture moved.
+        items = MoveLinesCommand::validItems(pics, items);
+        if (!items.isEmpty())
+            pics.pushUndo(new MoveLinesCommand(
+                pics, items, mv.insertPosition() - 1,
+                items.size() == 1
+                    ? pictureNameOf(pics.shownAt(items.first())) + QStringLiteral(" verschieben")
+                    : QStringLiteral("%1 Bilder verschieben").arg(items.size())));
         refreshPreview(p, s);
         mv.finishMove();
     }
@@ -363,9 +383,9 @@ void moveimage(Workspace& p, int slot, int n) {
             }
             const QString newLine = QStringLiteral("path=") + *copied + rest;
             const int at = std::clamp(mv.insertPosition() - 1, 0, int(to.source.size()));
-            to.source.insert(at, newLine);
-            to.insertShown(std::min(at, to.shownCount()), newLine);
-            ++to.changes;
+            to.pushUndo(
+                new InsertLineCommand(to, newLine, std::min(at, to.shownCount()), at,
+                                      lpath::fileName(*copied) + QStringLiteral(" übertragen")));
             if (m > 0)
                 mv.advanceTarget();
         }

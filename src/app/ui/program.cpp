@@ -1,6 +1,8 @@
 #include "app/ui/program.h"
 
 #include "app/ui/tfoto.h"
+#include "engine/preview_engine.h"
+#include "engine/undo_keys.h"
 #include "fileops/ui/export_commands.h"
 #include "fileops/ui/rename_files.h"
 #include "fileops/ui/tfotren.h"
@@ -44,10 +46,40 @@ void Program::startUp() {
         simg_[size_t(i)]->setTag(i);
     }
     state.creatingSlot = 0;
+    wireUndo();
     fotren_ = new TFotren(*this, foto_.get());
     fotren_->hide();
     foto_->show();
     foto_->finishCreation();
+}
+
+// Each window of a slot undoes in its slot's preview, the main window in the current one; a
+// step that changed the order of the lines has the grid built anew.
+void Program::wireUndo() {
+    auto stepIn = [this](auto slotOf) {
+        return [this, slotOf](bool redo) {
+            boundary.run([&] {
+                // A series rename works through the lines by their places: they stay as
+                // they are until it ends.
+                const int s = slotOf();
+                if (s < 1 || s >= kSlotCount || state.renameVisible)
+                    return;
+                if (redo)
+                    pics(s).redo();
+                else
+                    pics(s).undo();
+            });
+        };
+    };
+    installUndoKeys(foto_.get(), stepIn([this] { return state.curPrev; }));
+    for (int i = 1; i < kSlotCount; ++i) {
+        const auto slot = [i] { return i; };
+        installUndoKeys(jpg_[size_t(i)], stepIn(slot));
+        installUndoKeys(sout_[size_t(i)], stepIn(slot));
+        installUndoKeys(simg_[size_t(i)], stepIn(slot));
+        QObject::connect(&pics(i), &Preview::refreshRequested, &pics(i),
+                         [this, i] { refreshPreview(*this, i); });
+    }
 }
 
 TFormJPG& Program::jpg(int slot) {

@@ -31,6 +31,7 @@ public:
     void attachMainWindow(TFoto* main);
 
 private:
+    void wireUndo();
     // The windows of the slots, for the main window that composes them; every other part of
     // the program reaches a slot through its preview.
     friend class TFoto;

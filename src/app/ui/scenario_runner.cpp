@@ -268,6 +268,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
     if (cmd == QLatin1String("key") || cmd == QLatin1String("keycode"))
         return need(3) &&
                key(w[1], w.mid(2).join(QLatin1Char(' ')), cmd == QLatin1String("keycode"), error);
+    if (cmd == QLatin1String("shortcut"))
+        return need(3) && shortcut(w[1], w[2], error);
     if (cmd == QLatin1String("select"))
         return need(2) && select(w[1], w.mid(2), error);
     if (cmd == QLatin1String("menu"))

@@ -32,6 +32,7 @@ private:
     bool idle(QString* error);
     bool click(const QStringList& args, bool doubleClick, QString* error);
     bool key(const QString& name, const QString& text, bool keycode, QString* error);
+    bool shortcut(const QString& name, const QString& keys, QString* error);
     bool select(const QString& name, const QStringList& indexes, QString* error);
     bool menu(const QString& name, QString* error);
     bool expect(const QString& text, QString* error);

@@ -178,6 +178,15 @@ void TFoto::buildPrevPopupMenu() {
         const QString item = QLatin1String(name);
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
+    // Undo and redo of the preview's last step, above QUIT.
+    QAction* quit = prevPopupMenu_->findChild<QAction*>(QStringLiteral("prevfunquit"));
+    for (const char* name : {"prevundo", "prevredo"}) {
+        auto* a = new QAction(prevPopupMenu_);
+        a->setObjectName(QLatin1String(name));
+        prevPopupMenu_->insertAction(quit, a);
+        const QString item = QLatin1String(name);
+        connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
+    }
     connect(datePanel_->stopLab(), &ClickLabel::mouseUp, this, [this] { stoplabClick(); });
     auto filterLabel = [this](const char* name, void (TFoto::*handler)(Qt::MouseButton)) {
         connect(findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::mouseUp, this,

@@ -3,6 +3,7 @@
 #include "catalogue/regstring.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
+#include "preview/undo_commands.h"
 #include "records/preview_state.h"
 #include "records/regstring_controls.h"
 #include "session/ui/main_window.h"
@@ -69,34 +70,10 @@ void takelabelMouseUp(Workspace& p, Qt::MouseButton button) {
     }
     const QString old = pics.shownAt(index);
     mark->setColours(kStored, mark->fontColour());
-    pics.removeShown(index);
-    pics.insertShown(index, line);
-    // The thumbnail that shows this picture; until the grid is rebuilt after deletions it may
-    // stand at another number than index + 1.
-    int k = 0;
-    const int records = std::min(pics.loadedCount, pics.allocatedThumbs());
-    if (index + 1 <= records && pics.thumb(index + 1).regString == old &&
-        !pics.thumb(index + 1).deleted)
-        k = index + 1;
-    for (int i = 1; k == 0 && i <= records; ++i)
-        if (!pics.thumb(i).deleted && pics.thumb(i).regString == old)
-            k = i;
-    if (k > 0) {
-        pics.thumb(k).regString = line;
-        p.pics(slot).touchThumb(k);
-    }
-    pics.setCurrentItem(index);
+    // One step of the preview's undo history; doing it counts the change.
+    pics.pushUndo(new RegisterLineCommand(pics, index, old, line,
+                                          QStringLiteral("Schlüssel von ") + pictureNameOf(line)));
     showKeysText(p, p.dataPanel().rgKeybox()->currentText());
-    if (pics.source.size() == pics.shownCount()) {
-        for (QString& s : pics.source)
-            if (s.compare(old, Qt::CaseInsensitive) == 0) {
-                s = line;
-                break;
-            }
-    } else {
-        pics.source = pics.shownLines();
-    }
-    ++pics.changes;
     refreshPrevState(p, QStringLiteral("takelabelMouseUp"));
 }
 
