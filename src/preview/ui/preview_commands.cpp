@@ -18,6 +18,7 @@
 #include "preview/ui/date_controls.h"
 #include "preview/ui/preview_engine.h"
 #include "preview/ui/preview_state.h"
+#include "preview/ui/set_commands.h"
 #include "session/ui/main_window.h"
 #include "windows/slideshow.h"
 #include "windows/tformjpg.h"
@@ -112,6 +113,9 @@ PrevMenuState menuState(Program& p) {
     Preview& pics = p.pics(s);
     PrevMenuState m;
     m.slot = s;
+    const QList<int> partners = setPartners(p, s);
+    m.otherPreviews = int(partners.size());
+    m.otherSlot = partners.value(0);
     m.inUse = ctx.inUse;
     m.frgMode = ctx.frgMode;
     m.showOnly = ctx.showOnly;
@@ -219,6 +223,10 @@ void prevfunClick(Program& p, const QString& item) {
     }
     if (Program::noPreview(s, item))
         return;
+    if (item == QLatin1String("prevfunsets"))
+        return combineWithOtherPreview(p, s);
+    if (item == QLatin1String("prevfunxmp"))
+        return importKeywordsIntoPreview(p, s);
     if (item == QLatin1String("prevfun1")) {
         // A registration run starts a new preview in this slot.
         if (!settleChanges(p, s))
