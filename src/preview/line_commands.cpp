@@ -122,18 +122,20 @@ KeywordImportReport importKeywords(Preview& preview, const LineImporter& import)
 }
 
 QString keywordImportText(int s, const KeywordImportReport& r) {
-    QString text = r.lines == 0
-                       ? QStringLiteral("%1: keine neuen Schlüssel, Level oder Daten in XMP "
-                                        "gefunden")
-                             .arg(vorschau(s))
-                       : QStringLiteral("%1: Schlüssel aus XMP übernommen").arg(vorschau(s)) +
-                             kIndent +
-                             QStringLiteral("%1 Zeile(n) geändert: %2 Schlüssel hinzugefügt, "
-                                            "%3 Level und %4 Datum gesetzt")
-                                 .arg(r.lines)
-                                 .arg(r.keysAdded)
-                                 .arg(r.levels)
-                                 .arg(r.dates);
+    QString text;
+    if (r.lines == 0) {
+        text = QStringLiteral("%1: keine neuen Schlüssel, Level oder Daten in XMP gefunden")
+                   .arg(vorschau(s));
+    } else {
+        QStringList what{QStringLiteral("%1 Schlüssel hinzugefügt").arg(r.keysAdded)};
+        if (r.levels > 0)
+            what << QStringLiteral("Level in %1 Zeile(n) gesetzt").arg(r.levels);
+        if (r.dates > 0)
+            what << QStringLiteral("Datum in %1 Zeile(n) gesetzt").arg(r.dates);
+        text = QStringLiteral("%1: Schlüssel aus XMP übernommen").arg(vorschau(s)) + kIndent +
+               QStringLiteral("%1 Zeile(n) geändert: ").arg(r.lines) +
+               what.join(QStringLiteral(", "));
+    }
     for (const keywords::Mapping& m : r.mappings)
         text +=
             kIndent +

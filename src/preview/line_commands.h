@@ -39,13 +39,13 @@ QString setResultText(SetOperation op, int s, int t, int target, const PreviewSe
 
 // What a keyword import did to a preview's lines.
 struct KeywordImportReport {
-    int lines = 0;     // lines changed
-    int keysAdded = 0; // keys added to them
-    QStringList keys;  // the keys added, each once
-    int levels = 0;    // levels set
-    int dates = 0;     // dates set
+    int lines = 0;                     // lines changed
+    int keysAdded = 0;                 // keys added to them
+    QStringList keys;                  // the keys added, each once
+    int levels = 0;                    // levels set
+    int dates = 0;                     // dates set
     QList<keywords::Mapping> mappings; // keywords taken under another form, each once
-    QStringList problems; // sources that could not be read; their pictures' lines stay
+    QStringList problems;              // sources that could not be read; their pictures' lines stay
 };
 
 // One line's import: the changed line, and the sources that could not be read.

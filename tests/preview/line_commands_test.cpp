@@ -134,7 +134,9 @@ TEST(LineCommandsText, ImportReportTellsChangesMappingsAndProblems) {
         r.problems << QString("/x/%1.xmp: not readable as XMP").arg(i);
     const QString text = keywordImportText(3, r);
     EXPECT_TRUE(text.startsWith("Vorschau 3: Schlüssel aus XMP übernommen")) << text.toStdString();
-    EXPECT_TRUE(text.contains("2 Zeile(n) geändert: 3 Schlüssel hinzugefügt, 1 Level und 0 Datum"));
+    EXPECT_TRUE(text.contains("2 Zeile(n) geändert: 3 Schlüssel hinzugefügt, Level in 1 Zeile(n) "
+                              "gesetzt\r\n"))
+        << "no date was set: none is told";
     EXPECT_TRUE(text.contains("\"Reise|Italien\" übernommen als \"Reise/Italien\""));
     EXPECT_TRUE(text.contains("/x/9.xmp")) << "ten problems are listed";
     EXPECT_FALSE(text.contains("/x/10.xmp"));
