@@ -4,6 +4,8 @@
 #include "catalogue/preview_file.h"
 #include "preview/preview.h"
 
+#include <QRegularExpression>
+
 namespace zv {
 
 namespace {
@@ -121,6 +123,29 @@ KeywordImportReport importKeywords(Preview& preview, const LineImporter& import)
     return r;
 }
 
+QString problemText(const QString& problem) {
+    struct Wording {
+        const char* pattern; // the reason at the end, after the file and ": "
+        const char* german;
+    };
+    static const Wording wordings[] = {
+        {": cannot be examined$", ": nicht prüfbar"},
+        {": is a link, not read$", ": ist eine Verknüpfung, nicht gelesen"},
+        {": is no plain file, not read$", ": ist keine gewöhnliche Datei, nicht gelesen"},
+        {": larger than (\\d+) bytes, not read$", ": größer als \\1 Bytes, nicht gelesen"},
+        {": (its XMP )?declares a DTD, not read$", ": XMP mit DTD, nicht gelesen"},
+        {": not readable as XMP( \\(.*\\))?$", ": kein lesbares XMP"},
+        {": metadata not readable \\((.*)\\)$", ": Metadaten nicht lesbar (\\1)"},
+        {": cannot be read: (.*)$", ": nicht lesbar (\\1)"},
+    };
+    for (const Wording& w : wordings) {
+        const QRegularExpression re(QString::fromUtf8(w.pattern));
+        if (re.match(problem).hasMatch())
+            return QString(problem).replace(re, QString::fromUtf8(w.german));
+    }
+    return problem;
+}
+
 QString keywordImportText(int s, const KeywordImportReport& r) {
     QString text;
     if (r.lines == 0) {
@@ -145,7 +170,7 @@ QString keywordImportText(int s, const KeywordImportReport& r) {
     if (!r.problems.isEmpty()) {
         text += kIndent + QStringLiteral("Nicht lesbar, die Zeile des Bildes bleibt, wie sie ist:");
         for (int i = 0; i < std::min(int(r.problems.size()), kProblemsShown); ++i)
-            text += kIndent + r.problems[i];
+            text += kIndent + problemText(r.problems[i]);
         if (r.problems.size() > kProblemsShown)
             text += kIndent +
                     QStringLiteral("… und %1 weitere").arg(r.problems.size() - kProblemsShown);

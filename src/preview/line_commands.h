@@ -57,6 +57,10 @@ using LineImporter =
 // counts as one change. Lines that name no picture are passed over.
 KeywordImportReport importKeywords(Preview& preview, const LineImporter& import);
 
+// A source the import could not read, as the catalogue tool words it ("FILE: is a link, not
+// read"), in the program's own words; a wording it does not know stays as it is.
+QString problemText(const QString& problem);
+
 // The one message that tells the user what the import did in slot s.
 QString keywordImportText(int s, const KeywordImportReport& r);
 

@@ -143,3 +143,19 @@ TEST(LineCommandsText, ImportReportTellsChangesMappingsAndProblems) {
     EXPECT_TRUE(text.contains("… und 2 weitere"));
     EXPECT_TRUE(keywordImportText(1, {}).contains("keine neuen Schlüssel"));
 }
+
+// The reasons come in the catalogue tool's words; the message tells them in the program's. The
+// file named before a reason may itself hold ": ".
+TEST(LineCommandsText, UnreadableSourcesAreToldInGerman) {
+    EXPECT_EQ(problemText("/f/a: b.jpg.xmp: is a link, not read"),
+              "/f/a: b.jpg.xmp: ist eine Verknüpfung, nicht gelesen");
+    EXPECT_EQ(problemText("/f/b.xmp: not readable as XMP (XML parse error)"),
+              "/f/b.xmp: kein lesbares XMP");
+    EXPECT_EQ(problemText("/f/b.xmp: larger than 4194304 bytes, not read"),
+              "/f/b.xmp: größer als 4194304 Bytes, nicht gelesen");
+    EXPECT_EQ(problemText("/f/c.jpg: cannot be read: Permission denied"),
+              "/f/c.jpg: nicht lesbar (Permission denied)");
+    EXPECT_EQ(problemText("/f/c.jpg: its XMP declares a DTD, not read"),
+              "/f/c.jpg: XMP mit DTD, nicht gelesen");
+    EXPECT_EQ(problemText("/f/d.jpg: something new"), "/f/d.jpg: something new");
+}
