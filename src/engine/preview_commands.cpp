@@ -5,6 +5,7 @@
 #include "catalogue/regstring.h"
 #include "engine/date_controls.h"
 #include "engine/preview_engine.h"
+#include "engine/set_commands.h"
 #include "engine/slideshow.h"
 #include "panels/data_panel.h"
 #include "panels/date_panel.h"
@@ -111,6 +112,9 @@ PrevMenuState menuState(Workspace& p) {
     Preview& pics = p.pics(s);
     PrevMenuState m;
     m.slot = s;
+    const QList<int> partners = setPartners(p, s);
+    m.otherPreviews = int(partners.size());
+    m.otherSlot = partners.value(0);
     m.inUse = ctx.inUse;
     m.frgMode = ctx.frgMode;
     m.showOnly = ctx.showOnly;
@@ -232,6 +236,10 @@ void prevfunClick(Workspace& p, const QString& item) {
     }
     if (Workspace::noPreview(s, item))
         return;
+    if (item == QLatin1String("prevfunsets"))
+        return combineWithOtherPreview(p, s);
+    if (item == QLatin1String("prevfunxmp"))
+        return importKeywordsIntoPreview(p, s);
     if (item == QLatin1String("prevfun1")) {
         // A registration run starts a new preview in this slot.
         if (!settleChanges(p, s))

@@ -1,13 +1,16 @@
 // The builds that do not start from preview files: a listing of the file box's pictures,
-// pictures added from the file box, and registration runs over picture files.
+// pictures added from the file box, registration runs over picture files and a new preview
+// combined from two others; and keywords of other tools taken into a preview's lines.
 #include "engine/preview_engine.h"
 
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "engine/preview_commands.h"
+#include "engine/set_commands.h"
 #include "engine/thumb_placement.h"
 #include "panels/data_panel.h"
 #include "platform/logical_path.h"
+#include "preview/line_commands.h"
 #include "records/preview_files.h"
 #include "records/preview_state.h"
 #include "records/regstring_controls.h"
@@ -197,6 +200,160 @@ void registrationPhase(Workspace& p) {
     const int cur = p.state.curPrev;
     if (cur > 0 && p.pics(cur).regRunState > 0)
         Regpreview(p, cur);
+}
+
+namespace {
+
+bool building(Workspace& p, int slot) {
+    const Preview& pics = p.pics(slot);
+    return pics.pending > 0 || pics.regRunState > 0 ||
+           (pics.seriesPos >= 1 && pics.seriesPos <= pics.seriesEnd);
+}
+
+// The first slot that holds no preview, 0 when every one does.
+int freeSlot(Workspace& p) {
+    for (int i = 1; i <= p.state.anzPrev; ++i)
+        if (!p.state.slot(i).inUse && !building(p, i))
+            return i;
+    return 0;
+}
+
+QString partnerCaption(Workspace& p, int t) {
+    const QString name = p.pics(t).previewName;
+    return name.isEmpty() ? QStringLiteral("Vorschau %1 (ohne Namen)").arg(t)
+                          : QStringLiteral("Vorschau %1: %2").arg(t).arg(name);
+}
+
+// Builds slot `slot` from lines as a new preview without a name, with the settings of slot
+// `from`. Like every preview without a name, each of its lines counts as a change, so it is
+// offered for saving before it is closed or built anew.
+void openNewPreview(Workspace& p, int from, int slot, const QStringList& lines) {
+    AppState& st = p.state;
+    PreviewContext ctx = st.slot(from);
+    ctx.inUse = false;
+    ctx.aliasIndex = -1;
+    ctx.curPicDir.clear();
+    ctx.countText.clear();
+    st.slot(slot) = ctx;
+    Preview& pics = p.pics(slot);
+    pics.forgetFiles();
+    pics.previewName.clear();
+    pics.previewFilePath.clear();
+    pics.previewListCopy.clear();
+    pics.previewKeys.clear();
+    pics.undefinedPaths.clear();
+    pics.source.clear();
+    pics.changes = 0;
+    pics.deletedCount = 0;
+    pics.setCurrentItem(-1);
+    pics.currentPicture = -1;
+    pics.takeGridSettings(GridSettings{ctx.gridH, ctx.gridV, ctx.columns, ctx.thumbSize});
+    st.showPreview(slot) = true;
+    st.showData(slot) = true;
+    setCurPrev(p, slot, QStringLiteral("combineWithOtherPreview"));
+    pics.shownModel().setStringList(lines);
+    pics.buildMode = 1;
+    p.mainWindow().setTitles(slot);
+    pics.applyWindowLimits();
+    // The build takes the lines from the shown list, as an internal refresh does.
+    refreshPreview(p, slot);
+    p.mainWindow().startAux();
+    refreshPrevState(p, QStringLiteral("combineWithOtherPreview"));
+}
+
+} // namespace
+
+QList<int> setPartners(Workspace& p, int s) {
+    QList<int> partners;
+    for (int i = 1; i <= p.state.anzPrev; ++i)
+        if (i != s && p.state.slot(i).inUse && !building(p, i) &&
+            (p.pics(i).shownCount() > 0 || !p.pics(i).kept.isEmpty()))
+            partners << i;
+    return partners;
+}
+
+void combineWithOtherPreview(Workspace& p, int s) {
+    AppState& st = p.state;
+    if (s < 1 || st.renameVisible)
+        return;
+    const auto tell = [&p](const QString& text) {
+        p.messages.ask(MsgType::Information, text, {Button::Ok});
+    };
+    if (building(p, s)) {
+        tell(QStringLiteral("Vorschau %1 wird noch aufgebaut").arg(s));
+        return;
+    }
+    const QList<int> partners = setPartners(p, s);
+    if (partners.isEmpty()) {
+        tell(QStringLiteral("Keine andere Vorschau zum Verknüpfen"));
+        return;
+    }
+    // Looked for before anything is asked: the answers would be in vain without a place for
+    // the result.
+    const int target = freeSlot(p);
+    if (target == 0) {
+        tell(QStringLiteral("Kein freier Platz für eine neue Vorschau: alle %1 "
+                            "Vorschau-Plätze sind belegt. Bitte zuerst eine "
+                            "Vorschau schliessen.")
+                 .arg(st.anzPrev));
+        return;
+    }
+    QStringList captions;
+    for (int t : partners)
+        captions << partnerCaption(p, t);
+    const QString caption = QStringLiteral("Vorschau %1 verknüpfen").arg(s);
+    const auto partner =
+        p.messages.choose(caption, QStringLiteral("Mit welcher Vorschau?"), captions);
+    if (!partner)
+        return;
+    const int t = partners[*partner];
+    const auto chosen =
+        p.messages.choose(caption, QStringLiteral("Vorschau %1 mit Vorschau %2:").arg(s).arg(t),
+                          setOperationChoices(t));
+    if (!chosen)
+        return;
+    const SetOperation op = setOperationAt(*chosen);
+    const PreviewSetResult r = combinePreviews(op, setInput(p.pics(s)), setInput(p.pics(t)),
+                                               pictureResolver(st.aliases, p.fs));
+    if (r.pictures == 0) {
+        p.messages.ask(MsgType::Information,
+                       setOperationText(op, s, t) +
+                           QStringLiteral(": keine Bilder, keine neue Vorschau"),
+                       {Button::Ok});
+        return;
+    }
+    p.messages.ask(MsgType::Information, setResultText(op, s, t, target, r), {Button::Ok});
+    openNewPreview(p, s, target, linesForNewPreview(r.lines));
+}
+
+void importKeywordsIntoPreview(Workspace& p, int s) {
+    AppState& st = p.state;
+    if (s < 1 || st.renameVisible)
+        return;
+    Preview& pics = p.pics(s);
+    if (pics.shownCount() == 0) {
+        p.messages.reportError(QStringLiteral("Schlüssel aus XMP"),
+                               QStringLiteral("Keine Registrierungsdaten"));
+        return;
+    }
+    const keywords::Importer importer(st.aliases, p.fs);
+    const bool wasBusy = st.busy;
+    st.busy = true;
+    const KeywordImportReport r =
+        importKeywords(pics, [&importer](const QString& line, QStringList* problems) {
+            return importer.import(line, problems);
+        });
+    st.busy = wasBusy;
+    for (const QString& key : r.keys)
+        addKeyToPool(p, key);
+    // The registration controls show the current line; a store from them must not put back
+    // what it held before.
+    const int current = pics.currentItem();
+    if (r.lines > 0 && current >= 0 && current < pics.shownCount())
+        decompose_regstring(p, pics.shownAt(current));
+    p.messages.ask(r.problems.isEmpty() ? MsgType::Information : MsgType::Warning,
+                   keywordImportText(s, r), {Button::Ok});
+    refreshPrevState(p, QStringLiteral("importKeywordsIntoPreview"));
 }
 
 } // namespace zv

@@ -52,6 +52,10 @@ public:
     virtual Button messageBox(MsgType type, const QString& text, const Buttons& buttons) = 0;
     virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                             const QString& initial) = 0;
+    // Offers items (at least one) to choose one of; the index of the chosen one, nothing when
+    // cancelled.
+    virtual std::optional<int> chooseItem(const QString& caption, const QString& prompt,
+                                          const QStringList& items) = 0;
     virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
     // Shows the menu at a screen point without waiting for a choice.

@@ -78,6 +78,33 @@ std::optional<QString> ScriptedDesktop::inputBox(const QString& caption, const Q
     return std::nullopt;
 }
 
+std::optional<int> ScriptedDesktop::chooseItem(const QString& caption, const QString& prompt,
+                                               const QStringList& items) {
+    transcript_ << QStringLiteral("CHOICE %1 %2").arg(quoted(caption), quoted(prompt));
+    for (const QString& item : items)
+        transcript_ << QStringLiteral("  * ") + item;
+    if (autoAnswer() && !items.isEmpty()) {
+        transcript_ << QStringLiteral("  -> auto ") + quoted(items.first());
+        return 0;
+    }
+    const auto answer = take();
+    if (answer && std::holds_alternative<QString>(*answer)) {
+        const QString t = std::get<QString>(*answer);
+        const int i = items.indexOf(t);
+        if (i >= 0) {
+            transcript_ << QStringLiteral("  -> ") + quoted(t);
+            return i;
+        }
+    }
+    if (answer && std::holds_alternative<Cancel>(*answer)) {
+        transcript_ << QStringLiteral("  -> cancel");
+        return std::nullopt;
+    }
+    fail(QStringLiteral("no fitting answer for choice: %1 / %2").arg(caption, prompt));
+    transcript_ << QStringLiteral("  -> cancel");
+    return std::nullopt;
+}
+
 std::optional<QString> ScriptedDesktop::fileDialog(const char* kind,
                                                    const FileDialogRequest& request) {
     transcript_ << QStringLiteral("%1 %2 filter=%3 dir=%4 file=%5")

@@ -44,6 +44,9 @@ public:
     Button messageBox(MsgType type, const QString& text, const Buttons& buttons) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& initial) override;
+    // Takes a queued text that is one of the items (autoanswer: the first item).
+    std::optional<int> chooseItem(const QString& caption, const QString& prompt,
+                                  const QStringList& items) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void popupMenu(QMenu* menu, const QPoint& screenPos) override;

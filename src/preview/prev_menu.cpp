@@ -58,7 +58,7 @@ QList<MenuItem> composePrevMenu(const PrevMenuState& st) {
     const SeriesCaptions series = seriesCaptions(st);
 
     QList<MenuItem> menu;
-    menu.reserve(15);
+    menu.reserve(17);
     menu.append({QStringLiteral("prevfun1"), vorschau + QStringLiteral(" aus BildFiles erzeugen"),
                  !frg && (!st.showOnly || st.fileBoxSelected > 0)});
     menu.append({QStringLiteral("prevfun2"), series.preview, !series.preview.isEmpty()});
@@ -89,6 +89,15 @@ QList<MenuItem> composePrevMenu(const PrevMenuState& st) {
     menu.append(
         {QStringLiteral("PrevFun11"), vorschau + QStringLiteral(" schliessen"), used && frg});
     menu.append({QStringLiteral("prevfun12"), vorschau + QStringLiteral(" nach Datum sortieren"),
+                 used && frg && editable && pictures});
+    // Commands over the preview's own lines: a new preview of them combined with another
+    // one's, and keywords other tools keep taken into them.
+    menu.append({QStringLiteral("prevfunsets"),
+                 vorschau + (st.otherPreviews == 1
+                                 ? QStringLiteral(" mit Vorschau %1 verknüpfen").arg(st.otherSlot)
+                                 : QStringLiteral(" mit einer anderen Vorschau verknüpfen")),
+                 used && frg && pictures && st.otherPreviews > 0});
+    menu.append({QStringLiteral("prevfunxmp"), QStringLiteral("Schlüssel aus XMP übernehmen"),
                  used && frg && editable && pictures});
     menu.append({QStringLiteral("PrevFun13"),
                  QStringLiteral("Neue Directory für ") + vorschau + QStringLiteral(" erstellen"),

@@ -23,10 +23,12 @@ struct PrevMenuState {
     bool showData = false;   // picture data are shown with the thumbnails
     int changes = 0;         // unsaved changes of the preview
     bool named = false;      // the preview has a name
+    int otherPreviews = 0;   // other used slots a set operation can combine this one with
+    int otherSlot = 0;       // the first of them
 };
 
-// The popup menu of the current preview slot: always 15 items in a fixed order, hidden ones
-// included, so that a window can map them onto its actions by name.
+// The popup menu of the current preview slot: always the same items in a fixed order, hidden
+// ones included, so that a window can map them onto its actions by name.
 QList<MenuItem> composePrevMenu(const PrevMenuState& state);
 
 // Build mode requested by a series item of the menu: 2 refreshes ("aktualisieren"),

@@ -48,6 +48,15 @@ std::optional<QString> Messages::input(const QString& caption, const QString& pr
     return answer;
 }
 
+std::optional<int> Messages::choose(const QString& caption, const QString& prompt,
+                                    const QStringList& items) {
+    const bool wasBusy = state_.busy;
+    state_.busy = true;
+    auto answer = desktop_.chooseItem(caption, prompt, items);
+    state_.busy = wasBusy;
+    return answer;
+}
+
 int Messages::strToIntChecked(const QString& text) {
     bool ok = false;
     const int v = text.toInt(&ok, 10);

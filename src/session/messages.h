@@ -26,6 +26,11 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial);
 
+    // A choice among items with busy set for its duration; the chosen index, nothing when it
+    // was cancelled.
+    std::optional<int> choose(const QString& caption, const QString& prompt,
+                              const QStringList& items);
+
     // The decimal value of text, or -1 after reporting a text that is not a number.
     int strToIntChecked(const QString& text);
 

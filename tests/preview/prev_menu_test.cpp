@@ -88,7 +88,7 @@ TEST(PrevMenu, VisibilityBySlotState) {
     EXPECT_EQ(shown(used, "prevfun5"), QString::fromUtf8("Vorschau 3 abspeichern (12 Änderungen)"));
     EXPECT_EQ(shown(used, "prevfun4"), "BildFiles von Vorschau 3 umbenennen (20 items)");
     EXPECT_EQ(visibleNames(used),
-              "prevfun2 prevfun3 prevfun4 prevfun5 PrevFun11 prevfun12 prevfunquit");
+              "prevfun2 prevfun3 prevfun4 prevfun5 PrevFun11 prevfun12 prevfunxmp prevfunquit");
     used.previewListCount = 2;
     EXPECT_EQ(shown(used, "prevfun4"), "");
     used.buildMode = 4;
@@ -97,6 +97,39 @@ TEST(PrevMenu, VisibilityBySlotState) {
     used.showPreview = false;
     used.changes = 0;
     EXPECT_EQ(shown(used, "prevfun14"), "Bildserie 3 in Vorschau 3 wandeln");
-    EXPECT_EQ(visibleNames(used),
-              "prevfun3 prevfun5 prevfun6 PrevFun8 PrevFun11 prevfun12 prevfun14 prevfunquit");
+    EXPECT_EQ(
+        visibleNames(used),
+        "prevfun3 prevfun5 prevfun6 PrevFun8 PrevFun11 prevfun12 prevfunxmp prevfun14 prevfunquit");
+}
+
+// Combining needs a partner and the preview's pictures; taking in keywords edits the lines, so
+// it is withheld where editing is (build mode 4) and in a slot without pictures.
+TEST(PrevMenu, SetAndKeywordItemsFollowTheSlotsAround) {
+    PrevMenuState st = state("FNUV", 1);
+    st.slot = 2;
+    st.shownCount = 5;
+    EXPECT_EQ(shown(st, "prevfunsets"), "") << "no other preview to combine with";
+    EXPECT_EQ(shown(st, "prevfunxmp"), QString::fromUtf8("Schlüssel aus XMP übernehmen"));
+    st.otherPreviews = 1;
+    st.otherSlot = 5;
+    EXPECT_EQ(shown(st, "prevfunsets"), QString::fromUtf8("Vorschau 2 mit Vorschau 5 verknüpfen"));
+    st.otherPreviews = 3;
+    EXPECT_EQ(shown(st, "prevfunsets"),
+              QString::fromUtf8("Vorschau 2 mit einer anderen Vorschau verknüpfen"));
+    st.buildMode = 4;
+    EXPECT_EQ(shown(st, "prevfunxmp"), "");
+    EXPECT_NE(shown(st, "prevfunsets"), "") << "combining only reads this preview";
+    st.shownCount = 0;
+    EXPECT_EQ(shown(st, "prevfunsets"), "");
+    st.shownCount = 5;
+    st.frgMode = false;
+    EXPECT_EQ(shown(st, "prevfunsets"), "");
+    EXPECT_EQ(shown(st, "prevfunxmp"), "");
+    // The old items keep their names and order; the new ones sit after the sort item.
+    QStringList names;
+    for (const MenuItem& item : composePrevMenu(st))
+        names << item.name;
+    EXPECT_EQ(names.indexOf("prevfunsets"), names.indexOf("prevfun12") + 1);
+    EXPECT_EQ(names.indexOf("prevfunxmp"), names.indexOf("prevfun12") + 2);
+    EXPECT_EQ(names.last(), "prevfunquit");
 }

@@ -136,3 +136,24 @@ TEST(SplitPath, DirectoryAndName) {
         EXPECT_EQ(dir, "d");
     }
 }
+
+// A choice is answered by one of its items as written; any other text is no answer (the run
+// fails with the choice's text instead of taking a wrong item), and busy is set only meanwhile.
+TEST_F(MessagesTest, ChoiceTakesOneOfItsItemsByItsText) {
+    const QStringList items{"vereinigen", "gemeinsame Bilder", "ohne die Bilder von Vorschau 2"};
+    desktop.queueText("gemeinsame Bilder");
+    EXPECT_EQ(messages.choose("Vorschau 1 verknüpfen", "Wie?", items), 1);
+    EXPECT_FALSE(state.busy);
+    desktop.queueCancel();
+    EXPECT_EQ(messages.choose("Vorschau 1 verknüpfen", "Wie?", items), std::nullopt);
+    EXPECT_TRUE(desktop.failures().isEmpty());
+
+    desktop.queueText("vereinig");
+    EXPECT_EQ(messages.choose("Vorschau 1 verknüpfen", "Wie?", items), std::nullopt);
+    EXPECT_EQ(desktop.failures().size(), 1);
+    EXPECT_TRUE(transcript().contains("CHOICE \"Vorschau 1 verknüpfen\" \"Wie?\"\n"
+                                      "  * vereinigen\n  * gemeinsame Bilder"));
+
+    desktop.setAutoAnswer(true);
+    EXPECT_EQ(messages.choose("Vorschau 1 verknüpfen", "Wie?", items), 0);
+}

@@ -165,7 +165,8 @@ bool ScenarioRunner::step(const QStringList& w, const QString& rest, QString* er
     if (cmd == QLatin1String("answer")) {
         if (!need(2))
             return false;
-        if (w[1] == QLatin1String("text") || w[1] == QLatin1String("file")) {
+        if (w[1] == QLatin1String("text") || w[1] == QLatin1String("file") ||
+            w[1] == QLatin1String("choice")) {
             desktop_.queueText(w.value(2));
             return true;
         }

@@ -178,6 +178,15 @@ void TFoto::buildPrevPopupMenu() {
         const QString item = QLatin1String(name);
         connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
     }
+    // The commands over the preview's own lines follow the sort item.
+    QAction* beforeNewDir = prevPopupMenu_->findChild<QAction*>(QStringLiteral("PrevFun13"));
+    for (const char* name : {"prevfunsets", "prevfunxmp"}) {
+        auto* a = new QAction(prevPopupMenu_);
+        a->setObjectName(QLatin1String(name));
+        prevPopupMenu_->insertAction(beforeNewDir, a);
+        const QString item = QLatin1String(name);
+        connect(a, &QAction::triggered, this, [this, item] { prevfunClick(program_, item); });
+    }
     // Undo and redo of the preview's last step, above QUIT.
     QAction* quit = prevPopupMenu_->findChild<QAction*>(QStringLiteral("prevfunquit"));
     for (const char* name : {"prevundo", "prevredo"}) {

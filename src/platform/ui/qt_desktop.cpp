@@ -107,6 +107,23 @@ std::optional<QString> QtDesktop::inputBox(const QString& caption, const QString
     return dialog.textValue();
 }
 
+std::optional<int> QtDesktop::chooseItem(const QString& caption, const QString& prompt,
+                                         const QStringList& items) {
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems, true);
+    fitToTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const int i = items.indexOf(dialog.textValue());
+    if (i < 0)
+        return std::nullopt;
+    return i;
+}
+
 std::optional<QString> QtDesktop::fileDialog(bool save, const FileDialogRequest& request) {
     const QString dir = fs_->toHost(request.initialDir);
     QString proposal = request.fileName;
