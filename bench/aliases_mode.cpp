@@ -38,7 +38,8 @@ int runAliases(int count) {
     st.settings.adminDir = QStringLiteral("d:\\run\\admin\\");
     st.screenWidthLimit = 1000;
     st.screenHeight = 800;
-    Config config(st, fs);
+    PreviewContext slot0; // the template, current before any preview
+    Config config(st, fs, slot0, slot0);
     QElapsedTimer t;
     t.start();
     config.read();

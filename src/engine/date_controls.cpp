@@ -24,7 +24,7 @@ QString rowText(Workspace& p, int row) {
 // Remembers what a row shows: the registration date, or the slot's filter bounds.
 void storeRow(Workspace& p, int row) {
     AppState& st = p.state;
-    PreviewContext& ctx = st.slot(st.curPrev);
+    PreviewContext& ctx = p.pics(st.curPrev).settings();
     const QString text = rowText(p, row);
     if (row == 0) {
         p.datePanel().dateState().rememberRegDate(text);
@@ -152,7 +152,7 @@ void clearRow(Workspace& p, int row) {
 // only in the edit family, the range labels only in the filtering mode.
 void dateRowLabel(Workspace& p, int row, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     AppState& st = p.state;
-    const PreviewContext& ctx = st.slot(st.curPrev);
+    const PreviewContext& ctx = p.pics(st.curPrev).settings();
     const bool acts = row == 0 ? !ctx.showOnly : ctx.frgMode && ctx.showOnly;
     if (st.renameVisible || !acts)
         return;
@@ -233,7 +233,7 @@ void datecolors(Workspace& p) {
 
 void trackDateRange(Workspace& p, const QString& dateText, bool firstPicture) {
     AppState& st = p.state;
-    const PreviewContext& ctx = st.slot(st.curPrev);
+    const PreviewContext& ctx = p.pics(st.curPrev).settings();
     if (!ctx.frgMode)
         return;
     if (firstPicture && !ctx.showOnly) {

@@ -35,11 +35,11 @@ const QString kIndent = QStringLiteral("\r\n   ");
 void setupSlot(Workspace& p, int s) {
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
-    const int t = st.slot(s).inUse ? s : 0;
+    const int t = p.pics(s).settings().inUse ? s : 0;
     // A slot that is set up takes the modes the labels show.
     f.showModes(s, true);
-    PreviewContext& ctx = st.slot(s);
-    const PreviewContext& tpl = st.slot(t);
+    PreviewContext& ctx = p.pics(s).settings();
+    const PreviewContext& tpl = p.pics(t).settings();
     ctx.frgDir = tpl.frgDir;
     ctx.picDir = tpl.picDir;
     ctx.aliasIndex = st.aliasBoxIndex;
@@ -108,7 +108,7 @@ void setupSlot(Workspace& p, int s) {
 PrevMenuState menuState(Workspace& p) {
     AppState& st = p.state;
     const int s = st.curPrev;
-    const PreviewContext& ctx = st.slot(s);
+    const PreviewContext& ctx = p.pics(s).settings();
     Preview& pics = p.pics(s);
     PrevMenuState m;
     m.slot = s;
@@ -149,7 +149,7 @@ void startSeries(Workspace& p, int s, bool showPreview, int buildMode, bool mark
     pics.currentPicture = -1;
     pics.source.clear();
     pics.clearShown();
-    st.slot(s).aliasIndex = -1;
+    p.pics(s).settings().aliasIndex = -1;
     p.mainWindow().setTitles(s);
     if (buildMode > 0)
         pics.buildMode = buildMode;
@@ -175,7 +175,7 @@ void prevlabMouseUp(Workspace& p, int k, Qt::MouseButton button) {
     st.stopFlag = false;
     if (button == Qt::LeftButton) {
         st.lastPrev = st.curPrev;
-        if (!st.slot(k).inUse) {
+        if (!p.pics(k).settings().inUse) {
             setupSlot(p, k);
             if (!st.stopFlag)
                 st.curPrev = k;
@@ -229,7 +229,7 @@ void prevfunClick(Workspace& p, const QString& item) {
         return;
     }
     if (item == QLatin1String("prevfunquit")) {
-        if (s >= 1 && !st.slot(s).inUse)
+        if (s >= 1 && !p.pics(s).settings().inUse)
             st.curPrev = st.lastPrev;
         refreshPrevState(p, QStringLiteral("prevfunquit"));
         return;
@@ -248,7 +248,7 @@ void prevfunClick(Workspace& p, const QString& item) {
         st.showPreview(s) = true;
         st.showData(s) = true;
         pics.changes = 0;
-        st.slot(s).frgMode = false;
+        p.pics(s).settings().frgMode = false;
         p.mainWindow().showModes(s, false);
         pics.regRunState = 0;
         Regpreview(p, s);
@@ -268,7 +268,7 @@ void prevfunClick(Workspace& p, const QString& item) {
     } else if (item == QLatin1String("prevfun5")) {
         regsaveAll(p, s);
     } else if (item == QLatin1String("prevfun6")) {
-        const PreviewContext& ctx = st.slot(s);
+        const PreviewContext& ctx = p.pics(s).settings();
         if (!ctx.frgMode && !ctx.showOnly)
             return;
         startSeries(p, s, false, buildModeForSeriesCaption(captionOf(p, item)), true, false);
@@ -318,7 +318,7 @@ void MiniLabMouseUp(Workspace& p) {
         pics.requestGrid(pv);
         if (pv)
             pics.relayout();
-    } else if (st.slot(s).inUse && pics.shownCount() > 0) {
+    } else if (p.pics(s).settings().inUse && pics.shownCount() > 0) {
         // A Bildserie gets its thumbnails: it becomes a Vorschau.
         startSeries(p, s, true, 0, false, true);
     }

@@ -105,7 +105,7 @@ bool filterRegString(Workspace& p, const QString& line) {
     if (st.stopFlag)
         return false;
     MainWindow& f = p.mainWindow();
-    PreviewContext& ctx = st.slot(st.curPrev);
+    PreviewContext& ctx = p.pics(st.curPrev).settings();
     FilterInput in;
     in.filtering = ctx.frgMode && ctx.showOnly;
     in.keyFilter = p.filterPanel().shwkeybox()->currentText();
@@ -207,7 +207,7 @@ void slidenext(Workspace& p, int slot) {
 void startPreview(Workspace& p, int slot) {
     AppState& st = p.state;
     Preview& pics = p.pics(slot);
-    const PreviewContext& ctx = st.slot(st.curPrev);
+    const PreviewContext& ctx = p.pics(st.curPrev).settings();
     if (ctx.frgMode && ctx.showOnly)
         p.filter.forgetKeys();
     int n = pics.source.size();
@@ -363,7 +363,7 @@ QString resultText(Workspace& p, int slot) {
         if (!p.state.showPreview(slot))
             return QString();
         return QStringLiteral("Bilddirectory %1 angezeigt: %2 Bildfile(s)")
-            .arg(p.state.slot(slot).picDir)
+            .arg(p.pics(slot).settings().picDir)
             .arg(n);
     case 5:
         return QStringLiteral("%1%2 erweitert auf %3 Foto(s)").arg(word).arg(slot).arg(n);

@@ -28,7 +28,7 @@ void directoryListing(Workspace& p, int slot) {
     const QStringList entries = fileBoxEntries(p);
     if (entries.isEmpty())
         return;
-    const QString dir = st.slot(slot).picDir;
+    const QString dir = p.pics(slot).settings().picDir;
     // The file box's entries, walked flat: subdirectories are passed over, and a file that is
     // no picture is asked about (Abbrechen ends the listing there).
     p.walk.start(dir, false, entries);
@@ -68,7 +68,7 @@ void AddPicfiles(Workspace& p, int slot) {
         return;
     }
     const QString source = lpath::withoutTrailingBackslash(p.fileBox.dir());
-    PreviewContext& ctx = st.slot(slot);
+    PreviewContext& ctx = p.pics(slot).settings();
     QStringList targets;
     QStringList sources;
     QString target;
@@ -138,7 +138,7 @@ void Regpreview(Workspace& p, int slot) {
         if (!selected.isEmpty()) {
             const QString from = lpath::withoutTrailingBackslash(p.fileBox.dir());
             const QString target = chooseTargetDirectory(p);
-            st.slot(slot).curPicDir = target;
+            p.pics(slot).settings().curPicDir = target;
             for (const QString& name : selected)
                 if (!name.startsWith(QLatin1Char('[')))
                     copyPictureFile(p, from + QLatin1Char('\\') + name,
@@ -181,7 +181,7 @@ void Regpreview(Workspace& p, int slot) {
         pics.appendShown(line);
         pics.setCurrentItem(pics.shownCount() - 1);
         pics.source = pics.shownLines();
-        st.slot(slot).curPicDir = lpath::directory(
+        p.pics(slot).settings().curPicDir = lpath::directory(
             st.aliases.expandText(regstringValue(QStringLiteral("path="), pics.shownAt(0))));
         placeThumbnail(p, slot, 0, -1);
         pics.relayout();
@@ -213,7 +213,7 @@ bool building(Workspace& p, int slot) {
 // The first slot that holds no preview, 0 when every one does.
 int freeSlot(Workspace& p) {
     for (int i = 1; i <= p.state.anzPrev; ++i)
-        if (!p.state.slot(i).inUse && !building(p, i))
+        if (!p.pics(i).settings().inUse && !building(p, i))
             return i;
     return 0;
 }
@@ -229,12 +229,12 @@ QString partnerCaption(Workspace& p, int t) {
 // offered for saving before it is closed or built anew.
 void openNewPreview(Workspace& p, int from, int slot, const QStringList& lines) {
     AppState& st = p.state;
-    PreviewContext ctx = st.slot(from);
+    PreviewContext ctx = p.pics(from).settings();
     ctx.inUse = false;
     ctx.aliasIndex = -1;
     ctx.curPicDir.clear();
     ctx.countText.clear();
-    st.slot(slot) = ctx;
+    p.pics(slot).settings() = ctx;
     Preview& pics = p.pics(slot);
     pics.forgetFiles();
     pics.previewName.clear();
@@ -266,7 +266,7 @@ void openNewPreview(Workspace& p, int from, int slot, const QStringList& lines) 
 QList<int> setPartners(Workspace& p, int s) {
     QList<int> partners;
     for (int i = 1; i <= p.state.anzPrev; ++i)
-        if (i != s && p.state.slot(i).inUse && !building(p, i) &&
+        if (i != s && p.pics(i).settings().inUse && !building(p, i) &&
             (p.pics(i).shownCount() > 0 || !p.pics(i).kept.isEmpty()))
             partners << i;
     return partners;

@@ -76,7 +76,7 @@ void step(Workspace& p, int slot, Arrow arrow, bool forward, bool timed) {
     f.singleStep = !timed;
     if (timed) {
         f.slideTimer().start();
-        p.state.slot(slot).slideInterval = f.slideTimer().interval();
+        p.pics(slot).settings().slideInterval = f.slideTimer().interval();
     } else {
         f.slideTimer().stop();
     }
@@ -169,7 +169,7 @@ void lastPic(Workspace& p, int slot) {
 void showItem(Workspace& p, const QString& line, int slot) {
     AppState& st = p.state;
     MainWindow& f = p.mainWindow();
-    const PreviewContext& ctx = st.slot(slot);
+    const PreviewContext& ctx = p.pics(slot).settings();
     if (ctx.frgMode && !ctx.showOnly) {
         p.filter.forgetKeys();
     }
@@ -224,7 +224,7 @@ void SlideTimerTimer(Workspace& p) {
             pics.stepWhenShown();
             return;
         }
-        f.slideTimer().setInterval(st.slot(slot).slideInterval);
+        f.slideTimer().setInterval(p.pics(slot).settings().slideInterval);
         if (f.slideForward)
             nextPic(p, slot);
         else
@@ -291,7 +291,7 @@ void zyklabelMouseUp(Workspace& p, Qt::MouseButton button) {
     else
         return;
     f.slideTimer().setInterval(i);
-    p.state.slot(p.state.curPrev).slideInterval = i;
+    p.pics(p.state.curPrev).settings().slideInterval = i;
     f.showSlideState();
 }
 
@@ -300,7 +300,7 @@ void scalelabMouseUp(Workspace& p, Qt::MouseButton button) {
     const int slot = st.curPrev;
     if (slot == 0)
         return;
-    int s = st.slot(slot).scaleIndex;
+    int s = p.pics(slot).settings().scaleIndex;
     if (button == Qt::LeftButton)
         s = scaleLeft(s);
     else if (button == Qt::RightButton)
@@ -308,7 +308,7 @@ void scalelabMouseUp(Workspace& p, Qt::MouseButton button) {
     else
         return;
     st.stretched(slot) = (s == 0);
-    st.slot(slot).scaleIndex = s;
+    p.pics(slot).settings().scaleIndex = s;
     p.mainWindow().showSlideState();
     p.pics(slot).placePicture(QPoint(1, 1));
     showPicture(p, p.pics(slot).currentPicturePath, s);
@@ -319,7 +319,7 @@ void stretchClick(Workspace& p, int slot) {
     if (slot == 0 || st.stretched(slot))
         return;
     st.stretched(slot) = true;
-    st.slot(slot).scaleIndex = 0;
+    p.pics(slot).settings().scaleIndex = 0;
     showPicture(p, p.pics(slot).currentPicturePath, 0);
     p.mainWindow().showSlideState();
 }
@@ -374,7 +374,7 @@ void exClick(Workspace& p, int slot) {
     if (st.showPreview(slot))
         pics.releaseThumbnails();
     pics.createdCount = pics.loadedCount = pics.acceptedCount = 0;
-    st.slot(slot).curPicDir.clear();
+    p.pics(slot).settings().curPicDir.clear();
     setCurPrev(p, 0, QStringLiteral("TFoto.exClick"));
     refreshPrevState(p, QStringLiteral("TFoto.exClick"));
 }

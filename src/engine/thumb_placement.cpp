@@ -64,7 +64,7 @@ Placement placeThumbnail(Workspace& p, int slot, int lineIndex, int candidate) {
         ++pics.acceptedCount;
         ++pics.positionCounter;
     }
-    const PreviewContext& ctx = st.slot(st.curPrev);
+    const PreviewContext& ctx = p.pics(st.curPrev).settings();
     if (!(ctx.frgMode && line == st.registration.line()))
         decompose_regstring(p, line);
     if (ctx.frgMode)

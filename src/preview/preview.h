@@ -3,6 +3,7 @@
 #include "catalogue/picture_list.h"
 #include "preview/thumb_loader.h"
 #include "preview/undo_distance.h"
+#include "session/preview_context.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -85,6 +86,11 @@ public:
     void clearThumbSelection();
     // A thumbnail's record (picture, frame, mark) changed: its cell repaints (k = 0: all).
     void touchThumb(int k) { Q_EMIT thumbChanged(k); }
+
+    // The slot's settings and remembered values (slot 0's are the template a new preview
+    // starts from).
+    PreviewContext& settings() { return settings_; }
+    const PreviewContext& settings() const { return settings_; }
 
     GridSettings& grid() { return grid_; }
     // New grid settings for the preview (a slot taken up again): the grid shows them.
@@ -191,6 +197,7 @@ private:
     PictureView* pictureView_ = nullptr;
     QItemSelectionModel selection_;
     GridSettings grid_;
+    PreviewContext settings_;
     ThumbLoader loader_;
     QUndoStack undo_;
     UndoDistance distance_;

@@ -19,7 +19,7 @@ QString PathFromAlias(Workspace& p, const QString& path) {
     if (!path.contains(QLatin1Char('%')))
         return p.fs.fileExists(path) ? path : QString();
     if (const auto match = st.aliases.matchReference(path)) {
-        st.slot(st.curPrev).aliasIndex = match->index;
+        p.pics(st.curPrev).settings().aliasIndex = match->index;
         if (p.fs.fileExists(match->path))
             return match->path;
         p.messages.reportError(

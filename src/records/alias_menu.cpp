@@ -92,7 +92,7 @@ void path2AliasCommand(Workspace& p) {
         return;
     }
     pics.changes += changed;
-    st.slot(st.curPrev).aliasIndex = t;
+    p.pics(st.curPrev).settings().aliasIndex = t;
 }
 
 } // namespace
@@ -128,9 +128,9 @@ QMenu* buildAliasMenu(Workspace& p, QWidget* owner) {
     item("aliaslist4", [&p] {
         allpicAlias2Path(p);
         AppState& st = p.state;
-        if (st.curPrev >= 1 && st.aliasBoxIndex == st.slot(st.curPrev).aliasIndex) {
+        if (st.curPrev >= 1 && st.aliasBoxIndex == p.pics(st.curPrev).settings().aliasIndex) {
             p.listArea().selectAlias(-1);
-            st.slot(st.curPrev).aliasIndex = -1;
+            p.pics(st.curPrev).settings().aliasIndex = -1;
         }
     });
     item("aliaslist5", [&p] {

@@ -258,7 +258,7 @@ int writeTextFile(Workspace& p, const QString& caller, const QString& path,
 }
 
 int saveConfigFile(Workspace& p) {
-    Config config(p.state, p.fs);
+    Config config(p.state, p.fs, p.pics(0).settings(), p.pics(p.state.curPrev).settings());
     if (!config.worthWriting())
         return 0;
     ConfigSave save = config.compose(true);

@@ -21,7 +21,7 @@ namespace {
 // Where keys go: a key filter in the filtering mode, else the current picture's keys.
 QComboBox* targetBox(Workspace& p) {
     AppState& st = p.state;
-    const PreviewContext& ctx = st.slot(st.curPrev);
+    const PreviewContext& ctx = p.pics(st.curPrev).settings();
     if (ctx.frgMode && ctx.showOnly)
         return p.filter.andActive() ? p.filterPanel().andkeybox() : p.filterPanel().shwkeybox();
     return p.dataPanel().rgKeybox();

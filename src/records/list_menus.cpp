@@ -194,7 +194,7 @@ QMenu* buildMenu(Workspace& p, QWidget* owner, const char* name,
         QObject::connect(a, &QAction::triggered, owner, [&p, action, keepsListText] {
             action();
             if (!keepsListText)
-                p.state.slot(p.state.curPrev).listText.clear();
+                p.pics(p.state.curPrev).settings().listText.clear();
         });
     }
     return menu;
@@ -314,7 +314,7 @@ void CreateFRGList(Workspace& p) {
     OverviewBuild& build = p.overviewBuild;
     build.resume(st.stopFlag);
     if (build.step() == OverviewBuild::Prepare) {
-        PreviewContext& ctx = st.slot(st.curPrev);
+        PreviewContext& ctx = p.pics(st.curPrev).settings();
         if (!ctx.frgMode) {
             ctx.frgMode = true;
             f.showPreviewFileMode();
@@ -377,7 +377,7 @@ void CreateFRGList(Workspace& p) {
             f.setTitles(st.curPrev);
         }
         build.reported();
-        st.slot(st.curPrev).listText.clear();
+        p.pics(st.curPrev).settings().listText.clear();
     }
     if (build.step() == OverviewBuild::Prepare) {
         p.walk.clear();

@@ -116,7 +116,7 @@ bool regsaveAll(Workspace& p, int slot) {
     if (!shown.isEmpty()) {
         const QString first =
             st.aliases.expandText(regstringValue(QStringLiteral("path="), shown.first()));
-        st.slot(slot).curPicDir = lpath::directory(first);
+        p.pics(slot).settings().curPicDir = lpath::directory(first);
     }
 
     const bool wasBusy = st.busy;
@@ -129,8 +129,8 @@ bool regsaveAll(Workspace& p, int slot) {
     auto askFile = [&] {
         return p.desktop.saveFileDialog(
             {QStringLiteral("Registrierungsdaten abspeichern: Vorschau-File"),
-             QStringLiteral(".frg-Dateien|*.frg"), st.slot(slot).frgDir, pics.previewFilePath,
-             QString()});
+             QStringLiteral(".frg-Dateien|*.frg"), p.pics(slot).settings().frgDir,
+             pics.previewFilePath, QString()});
     };
     auto isOwnFile = [&](const QString& target) {
         for (const QString& f : pics.document.files())

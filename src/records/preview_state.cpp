@@ -32,9 +32,9 @@ void setCurPrev(Workspace& p, int slot, const QString& caller) {
     if (slot != st.curPrev) {
         st.lastPrev = st.curPrev;
         if (slot == 0) {
-            st.slot(st.curPrev).inUse = false;
+            p.pics(st.curPrev).settings().inUse = false;
             for (int i = 1; i <= st.anzPrev; ++i)
-                if (st.slot(i).inUse) {
+                if (p.pics(i).settings().inUse) {
                     st.curPrev = i;
                     break;
                 }
@@ -44,7 +44,7 @@ void setCurPrev(Workspace& p, int slot, const QString& caller) {
     } else if (slot < 1) {
         return;
     }
-    st.slot(st.curPrev).inUse = true;
+    p.pics(st.curPrev).settings().inUse = true;
 }
 
 void refreshPrevState(Workspace& p, const QString& caller) {
@@ -61,7 +61,7 @@ void refreshPrevState(Workspace& p, const QString& caller) {
     AppState& st = p.state;
     if (!st.initPending) {
         for (int i = 1; i <= st.anzPrev; ++i) {
-            if (!st.slot(i).inUse || p.pics(i).previewName.isEmpty())
+            if (!p.pics(i).settings().inUse || p.pics(i).previewName.isEmpty())
                 continue;
             if (st.curPrev == 0)
                 st.curPrev = i;
@@ -73,7 +73,7 @@ void refreshPrevState(Workspace& p, const QString& caller) {
         f.showSlideState();
     } else {
         f.showCount(0, 0, -1);
-        p.listArea().selectAlias(st.slot(0).aliasIndex);
+        p.listArea().selectAlias(p.pics(0).settings().aliasIndex);
     }
     f.setTitles(st.curPrev);
     p.dataPanel().rgKeybox()->show();

@@ -118,7 +118,7 @@ void decompose_regstring(Workspace& p, const QString& line) {
                           p.datePanel().row(0)[1]->currentText() +
                           p.datePanel().row(0)[2]->currentText();
     st.registration.setDate(boxes);
-    st.slot(st.curPrev).regDate = boxes;
+    p.pics(st.curPrev).settings().regDate = boxes;
     auto toInt = [&p](const QString& t) { return p.messages.strToIntChecked(t); };
     // Moving the up-downs is not a click on them: their handlers must not run.
     const QSignalBlocker y(p.datePanel().upDownYear()), m(p.datePanel().upDownMonth()),
@@ -138,7 +138,7 @@ QString getPicpath(Workspace& p, const QString& line, bool show) {
         return QString();
     const QString dir = lpath::directory(path);
     if (dir != st.runDir)
-        st.slot(st.curPrev).picDir = dir;
+        p.pics(st.curPrev).settings().picDir = dir;
     if (show) {
         QComboBox* box = p.dataPanel().pathBox(st.curPrev);
         box->setEditText(path);

@@ -19,41 +19,10 @@ namespace zv {
 constexpr int kSlotCount = 16; // slots 0..15; slot 0 is the template slot
 constexpr int kMaxUsableSlots = 15;
 
-// Per-slot settings and remembered state; slot 0 is the template new previews copy from.
-struct PreviewContext {
-    bool inUse = false;
-    bool frgMode = true;   // file box lists preview files ("Vorschau") or pictures ("Bilddaten")
-    bool showOnly = false; // display family (true) or edit family (false)
-    int aliasIndex = -1;
-    QRgb andColor = 0;
-    QString andKey;
-    QString filterKey;
-    int levelIndex = -1;
-    QString listText;
-    QString frgDir;
-    QString picDir;
-    QString curPicDir;
-    QString hiDate;
-    QString loDate;
-    QString regDate;
-    QString countText;
-    int dateMode = 0;
-    int gridH = 4;
-    int gridV = 2;
-    int thumbSize = 70;
-    int columns = 5;
-    int scaleIndex = 2;
-    int slideInterval = 100;
-};
-
 // Program-wide state. There are no C++ globals: whoever needs this state gets this object.
 class AppState {
 public:
     // Range-checked slot access: an index outside 0..15 raises the range error.
-    PreviewContext& slot(int i) { return slots_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
-    const PreviewContext& slot(int i) const {
-        return slots_[checkedIndex(i, 0, kSlotCount - 1, "slot")];
-    }
     bool& showPreview(int i) { return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     bool& showData(int i) { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
     // The slot's picture window shows its picture stretched to the screen.
@@ -62,7 +31,6 @@ public:
         return showPreview_[checkedIndex(i, 0, kSlotCount - 1, "slot")];
     }
     bool showData(int i) const { return showData_[checkedIndex(i, 0, kSlotCount - 1, "slot")]; }
-    void resetSlots() { slots_.fill(PreviewContext{}); }
 
     int curPrev = 0;
     int lastPrev = 0;
@@ -114,7 +82,6 @@ public:
     bool terminated = false;
 
 private:
-    std::array<PreviewContext, kSlotCount> slots_{};
     std::array<bool, kSlotCount> showPreview_{};
     std::array<bool, kSlotCount> showData_{};
     std::array<bool, kSlotCount> stretched_{};

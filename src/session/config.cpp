@@ -78,8 +78,7 @@ private:
 
 // The program's settings over `ini`. Window positions only with `windows`: where a window
 // stood is remembered in a file that is there anyway, but is no reason to make one.
-void putSettings(const AppState& st, IniFile& ini, bool windows) {
-    const PreviewContext& cur = st.slot(st.curPrev);
+void putSettings(const AppState& st, const PreviewContext& cur, IniFile& ini, bool windows) {
     auto devForm = [&st](const QString& p) { return paths::devForm(p, st.dev); };
 
     ini.set("common", "ignore", 0);
@@ -280,11 +279,11 @@ ConfigCheck Config::read() {
 
     const auto frgdir = frgValue("frgdir");
     if (!frgdir || frgdir->isEmpty()) {
-        st.slot(0).frgDir = st.settings.adminDir;
+        template_.frgDir = st.settings.adminDir;
     } else if (insideAdmin(*frgdir) && paths::isDirectory(fs_, *frgdir)) {
-        st.slot(0).frgDir = paths::rerootAdmin(*frgdir, st.settings.adminDir);
+        template_.frgDir = paths::rerootAdmin(*frgdir, st.settings.adminDir);
     } else {
-        st.slot(0).frgDir = st.settings.adminDir;
+        template_.frgDir = st.settings.adminDir;
         wrong(QStringLiteral("frgdir"));
     }
 
@@ -338,9 +337,9 @@ ConfigCheck Config::read() {
     const QString picdir = st.aliases.expandText(
         ini.text("pic", QStringLiteral("picdir"), st.settings.picTree).toLower());
     if (paths::isDirectory(fs_, picdir)) {
-        st.slot(0).picDir = picdir;
+        template_.picDir = picdir;
     } else {
-        st.slot(0).picDir = st.settings.picTree;
+        template_.picDir = st.settings.picTree;
         wrong(QStringLiteral("picdir"));
     }
     return check;
@@ -366,7 +365,7 @@ ConfigSave Config::compose(bool oursWins) const {
     // values this program changed go over it.
     if (state_.configAsRead && disk.value_or(QByteArray()) != *state_.configAsRead)
         ini.mergeFrom(*state_.configAsRead, oursWins);
-    putSettings(state_, ini, true);
+    putSettings(state_, current_, ini, true);
     return {ini.save(), ini.conflicts()};
 }
 
@@ -376,7 +375,7 @@ void Config::noteSettingsAtStart() {
         return;
     }
     IniFile ini;
-    putSettings(state_, ini, false);
+    putSettings(state_, current_, ini, false);
     state_.settingsAtStart = ini.save();
 }
 
@@ -384,7 +383,7 @@ bool Config::worthWriting() const {
     if (!state_.settingsAtStart || fs_.fileExists(path()))
         return true;
     IniFile ini;
-    putSettings(state_, ini, false);
+    putSettings(state_, current_, ini, false);
     return ini.save() != *state_.settingsAtStart;
 }
 

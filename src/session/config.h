@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "session/app_state.h"
+#include "session/preview_context.h"
 
 #include <QList>
 #include <QString>
@@ -45,9 +46,14 @@ QList<ConfiguredAlias> configuredAliases(const IniText& ini, const QString& dev,
 // a new key at the end of its section, and keeps keys and comments the program does not know.
 class Config {
 public:
-    Config(AppState& state, FileSystem& fs)
+    // The slots' settings are their previews': the template (slot 0) takes the directories
+    // read, and the current slot's directories are written.
+    Config(AppState& state, FileSystem& fs, PreviewContext& templateSlot,
+           const PreviewContext& current)
         : state_(state)
-        , fs_(fs) {}
+        , fs_(fs)
+        , template_(templateSlot)
+        , current_(current) {}
 
     QString path() const { return state_.runDir + QStringLiteral("\\zentro.ini"); }
 
@@ -81,6 +87,8 @@ public:
 
 private:
     AppState& state_;
+    PreviewContext& template_;
+    const PreviewContext& current_;
     FileSystem& fs_;
 };
 

@@ -35,7 +35,7 @@ TFormJPG::TFormJPG(Workspace& program, QWidget* owner)
     setPalette(QPalette(QColor(255, 255, 0)));
     AppState& st = program.state;
     setMaximumSize(std::max(1, st.screenWidthLimit), std::max(1, st.screenHeight - 20));
-    st.slot(tag_).scaleIndex = 2;
+    program_.pics(tag_).settings().scaleIndex = 2;
     st.stretched(tag_) = false;
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
@@ -109,13 +109,13 @@ bool TFormJPG::stretched() const {
 
 void TFormJPG::captionWithSize(int w, int h) {
     if (w > 0 && h > 0)
-        setWindowTitle(pictureCaption(lastTitle, w, h, program_.state.slot(tag_).scaleIndex));
+        setWindowTitle(pictureCaption(lastTitle, w, h, program_.pics(tag_).settings().scaleIndex));
 }
 
 int TFormJPG::denominatorFor(QSize full) const {
     const AppState& st = program_.state;
     if (!stretched())
-        return decodeDenominator(std::max(1, st.slot(tag_).scaleIndex));
+        return decodeDenominator(std::max(1, program_.pics(tag_).settings().scaleIndex));
     // Stretched: the smallest decode that still fills the window, not the full size.
     const QSize screen = program_.desktop.screenSize();
     return imaging::coveringScaleDenom(full,
@@ -138,7 +138,7 @@ void TFormJPG::loadPicture(const QString& path) {
         return;
     }
     const QSize full = header->uprightSize();
-    const int s = st.slot(tag_).scaleIndex;
+    const int s = program_.pics(tag_).settings().scaleIndex;
     if (stretched()) {
         // The whole screen, without frame or title: the picture fitted to it and centred, and
         // scroll bars only when it is zoomed beyond the screen.
@@ -325,7 +325,7 @@ void TFormJPG::showHelpOverlay() {
 void TFormJPG::leaveStretched() {
     AppState& st = program_.state;
     st.stretched(tag_) = false;
-    st.slot(tag_).scaleIndex = scaleBeforeStretch_;
+    program_.pics(tag_).settings().scaleIndex = scaleBeforeStretch_;
     program_.mainWindow().showSlideState();
     showPicture(program_, program_.pics(tag_).currentPicturePath, 1);
 }

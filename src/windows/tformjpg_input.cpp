@@ -52,7 +52,7 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
     const Preview& pics = program_.pics(tag_);
     const char c = char(code);
     if (c >= '1' && c <= '4') {
-        st.slot(tag_).scaleIndex = c - '0';
+        program_.pics(tag_).settings().scaleIndex = c - '0';
         f.showSlideState();
         move(rememberedPos);
         st.stretched(tag_) = false;
@@ -152,7 +152,7 @@ void TFormJPG::FormKeyPress(QChar key, int code) {
         if (stretched()) {
             leaveStretched();
         } else {
-            scaleBeforeStretch_ = std::max(1, st.slot(tag_).scaleIndex);
+            scaleBeforeStretch_ = std::max(1, program_.pics(tag_).settings().scaleIndex);
             stretchClick(program_, slot);
         }
         break;

@@ -74,8 +74,8 @@ void ImageFun1Click(Workspace& p) {
     st.stretched(s) = false;
     // Unstretched, "ww" would be shown at the largest reduction step while the captions still
     // said "ww": the scale becomes the one the picture is shown at.
-    if (st.slot(s).scaleIndex == 0) {
-        st.slot(s).scaleIndex = 1;
+    if (p.pics(s).settings().scaleIndex == 0) {
+        p.pics(s).settings().scaleIndex = 1;
         p.mainWindow().showSlideState();
     }
     pics.setTitle(QStringLiteral("no Slide Info"), true);
@@ -358,7 +358,7 @@ void moveimage(Workspace& p, int slot, int n) {
     Preview& from = p.pics(mv.transferSlot());
     Preview& to = p.pics(d);
     const int m = selectedCount(from);
-    QString target = st.slot(d).picDir;
+    QString target = p.pics(d).settings().picDir;
     if (n > 1 && n - 1 <= to.allocatedThumbs() && !to.thumb(n - 1).picturePath.startsWith(target))
         target = lpath::directory(to.thumb(n - 1).picturePath);
     int count = m > 0 ? m : 1;

@@ -55,7 +55,7 @@ TSimg::TSimg(Workspace& program, QWidget* owner)
         s->hide();
         return s;
     };
-    const int size = program.state.slot(slot).thumbSize;
+    const int size = program.pics(slot).settings().thumbSize;
     upDownS_ = upDown("UpDownS", kCellSizeRange, size);
     upDownC_ = upDown("UpDownC", kColumnsRange, 5);
     upDownH_ = upDown("UpDownH", kHRange, 4);
@@ -221,8 +221,8 @@ void TSimg::applyWindowLimits() {
     maxScroll_ = scrollBoxMaximum(st.screenWidthLimit, st.screenHeight, g.h, g.v);
     if (tag_ == 0 || !st.showPreview(tag_))
         return;
-    st.slot(st.curPrev).gridV = g.v;
-    st.slot(st.curPrev).gridH = g.h;
+    program_.pics(st.curPrev).settings().gridV = g.v;
+    program_.pics(st.curPrev).settings().gridH = g.h;
     ScrollBox1Resize();
 }
 
@@ -244,7 +244,7 @@ void TSimg::resizeEvent(QResizeEvent* event) {
     if (columns != g.columns) {
         g.columns = columns;
         upDownC_->setValue(columns);
-        program_.state.slot(tag_).columns = columns;
+        program_.pics(tag_).settings().columns = columns;
         clabel_->setText(cCaption(columns));
     }
     ScrollBox1Resize();
@@ -273,7 +273,7 @@ void TSimg::stepSetting(QSpinBox* upDown, bool up, const char* handler, const ch
         if (upDown != upDownS_)
             userSized_ = false;
         upDown->setValue(r.value);
-        PreviewContext& ctx = st.slot(st.curPrev);
+        PreviewContext& ctx = program_.pics(st.curPrev).settings();
         GridSettings& g = model().grid();
         if (upDown == upDownH_) {
             g.h = ctx.gridH = r.value;

@@ -37,7 +37,7 @@ struct Engine : zv::testing::ProgramFixture {
     void prepare(int n, bool showPreview) {
         AppState& st = program->state;
         st.curPrev = 1;
-        st.slot(1).inUse = true;
+        program->pics(1).settings().inUse = true;
         st.showPreview(1) = showPreview;
         st.showData(1) = true;
         program->previewRun.markSeriesStarted();
@@ -143,7 +143,7 @@ struct EngineOnItsOwnTimers : zv::testing::ProgramFixture {
         }
         AppState& st = program->state;
         st.curPrev = 1;
-        st.slot(1).inUse = true;
+        program->pics(1).settings().inUse = true;
         st.showPreview(1) = true;
         program->previewRun.markSeriesStarted();
         Preview& pics = program->pics(1);

@@ -34,7 +34,7 @@ TEST_F(WindowFilter, TheSharedTable) {
     QWidget& f = *program->mainWindow().widget();
     FilterPanel& filter = program->filterPanel();
     st.curPrev = 1;
-    PreviewContext& ctx = st.slot(1);
+    PreviewContext& ctx = program->pics(1).settings();
     ctx.inUse = true;
     ctx.frgMode = true;
     ctx.showOnly = true;

@@ -63,19 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     zv::AppState first;
+    zv::PreviewContext firstSlot; // the template, current before any preview
     prepare(first);
-    zv::Config(first, run.fs).read();
-    FUZZ_CHECK(zv::Config(first, run.fs).write() == 0);
+    zv::Config(first, run.fs, firstSlot, firstSlot).read();
+    FUZZ_CHECK(zv::Config(first, run.fs, firstSlot, firstSlot).write() == 0);
     const QByteArray written = readFile(run.ini());
 
     zv::AppState second;
+    zv::PreviewContext secondSlot;
     prepare(second);
-    zv::Config(second, run.fs).read();
+    zv::Config(second, run.fs, secondSlot, secondSlot).read();
     FUZZ_CHECK(second.anzPrev == first.anzPrev);
     FUZZ_CHECK(second.settings.editor == first.settings.editor);
     FUZZ_CHECK(second.settings.keyFile == first.settings.keyFile);
     FUZZ_CHECK(second.settings.aliasString == first.settings.aliasString);
-    FUZZ_CHECK(zv::Config(second, run.fs).write() == 0);
+    FUZZ_CHECK(firstSlot.frgDir == secondSlot.frgDir && firstSlot.picDir == secondSlot.picDir);
+    FUZZ_CHECK(zv::Config(second, run.fs, secondSlot, secondSlot).write() == 0);
     FUZZ_CHECK(readFile(run.ini()) == written);
     return 0;
 }

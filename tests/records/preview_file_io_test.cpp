@@ -16,8 +16,8 @@ struct PreviewFileIo : zv::testing::ProgramFixture {
     // A preview of n pictures in slot 1, pictures k in `marked` selected.
     void fill(int n, QList<int> marked = {}) {
         program->state.curPrev = 1;
-        program->state.slot(1).inUse = true;
-        program->state.slot(1).frgDir = "d:\\run\\admin\\frg\\";
+        program->pics(1).settings().inUse = true;
+        program->pics(1).settings().frgDir = "d:\\run\\admin\\frg\\";
         for (int i = 1; i <= n; ++i) {
             pics().appendShown(QString("path=d:\\p\\%1.jpg,keys=,lev=,date=").arg(i));
             pics().thumb(i).selected = marked.contains(i);

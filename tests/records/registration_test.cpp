@@ -53,7 +53,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     AppState& st = program->state;
     EXPECT_EQ(st.registration.picturePath(), "d:\\fotos\\a.jpg");
     EXPECT_EQ(program->dataPanel().pathBox(1)->currentText(), "d:\\fotos\\a.jpg");
-    EXPECT_EQ(st.slot(1).picDir, "d:\\fotos");
+    EXPECT_EQ(program->pics(1).settings().picDir, "d:\\fotos");
     EXPECT_EQ(program->dataPanel().rgKeybox()->currentText(), ":see:berg:");
     EXPECT_EQ(st.keyPool.entries(), QStringList({"berg", "see"}));
     EXPECT_EQ(program->pics(1).previewKeys, QStringList({"see", "berg"}));
@@ -63,7 +63,7 @@ TEST_F(Registration, DecomposeFillsTheRegistrationControls) {
     EXPECT_EQ(date().row(0)[0]->currentText() + date().row(0)[1]->currentText() +
                   date().row(0)[2]->currentText(),
               "2003sep20");
-    EXPECT_EQ(st.slot(1).regDate, "2003sep20");
+    EXPECT_EQ(program->pics(1).settings().regDate, "2003sep20");
     EXPECT_EQ(date().upDownYear()->value(), 2003);
     EXPECT_EQ(date().upDownMonth()->value(), 8);
     EXPECT_EQ(date().upDownDay()->value(), 20);
@@ -144,7 +144,7 @@ TEST_F(Registration, UndefinedAliasAsksAndCanBeDefined) {
     EXPECT_FALSE(program->state.stopFlag);
     EXPECT_EQ(program->state.settings.aliasString, ":dev:urlaub:");
     EXPECT_EQ(getPicpath(*program, line, false), "d:\\neu\\bilder\\a.jpg");
-    EXPECT_EQ(program->state.slot(1).aliasIndex, 1);
+    EXPECT_EQ(program->pics(1).settings().aliasIndex, 1);
     EXPECT_TRUE(program->listArea().aliasBox()->item(1)->text().endsWith(" alias=%urlaub%"));
 
     desktop.queueButton(Button::Ok);

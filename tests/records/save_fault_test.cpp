@@ -29,8 +29,8 @@ TEST_F(SaveFault, APreviewFileCutShortIsReportedAndTheChangesStay) {
     writeHost("run/admin/frg/alt.frg", old);
     Preview& pics = program->pics(1);
     program->state.curPrev = 1;
-    program->state.slot(1).inUse = true;
-    program->state.slot(1).frgDir = "d:\\run\\admin\\frg\\";
+    program->pics(1).settings().inUse = true;
+    program->pics(1).settings().frgDir = "d:\\run\\admin\\frg\\";
     for (int i = 1; i <= 200; ++i)
         pics.appendShown(QString("path=d:\\p\\%1.jpg,keys=:urlaub:,lev=3,date=2003jul01").arg(i));
     pics.previewName = "Alt";

@@ -16,7 +16,9 @@ struct ConfigTest : ::testing::Test {
     DriveMap drives;
     FileSystem fs{drives};
     AppState st;
-    Config config{st, fs};
+    // Slot 0, the template, is also the current slot before any preview.
+    PreviewContext slot0;
+    Config config{st, fs, slot0, slot0};
 
     void SetUp() override {
         drives.map('d', dir.path());
@@ -54,7 +56,7 @@ TEST_F(ConfigTest, MissingFileReadsAsDefaults) {
     }
     EXPECT_EQ(st.anzPrev, 5);
     EXPECT_EQ(st.settings.imageSize, 70);
-    EXPECT_EQ(st.slot(0).frgDir, "d:\\run\\admin\\");
+    EXPECT_EQ(slot0.frgDir, "d:\\run\\admin\\");
     EXPECT_EQ(st.settings.keyFile, "d:\\run\\admin\\fky\\zentro.fky");
     EXPECT_EQ(st.settings.picTree, "d:");
     EXPECT_EQ(st.settings.aliasString, ":dev:");
@@ -74,7 +76,7 @@ TEST_F(ConfigTest, WrongValuesAreReplacedAndListed) {
     EXPECT_EQ(st.settings.mainx, 621) << "clamped to the screen without a report";
     EXPECT_EQ(st.settings.mainy, 0) << "a negative place is clamped like a too large one";
     EXPECT_EQ(st.settings.regFile, "");
-    EXPECT_EQ(st.slot(0).frgDir, st.settings.adminDir);
+    EXPECT_EQ(slot0.frgDir, st.settings.adminDir);
 
     const QString question = Config::errorQuestion(check);
     EXPECT_EQ(question.split("\r\n").size(), 5);
@@ -111,7 +113,7 @@ TEST_F(ConfigTest, AliasListKeepsOnlyExistingDirectories) {
     ASSERT_EQ(st.aliases.count(), 2);
     EXPECT_EQ(st.aliases.dir(1), "d:\\fotos");
     EXPECT_EQ(st.settings.picTree, "d:\\fotos");
-    EXPECT_EQ(st.slot(0).picDir, "d:\\fotos") << "a wrong picdir falls back to the tree";
+    EXPECT_EQ(slot0.picDir, "d:\\fotos") << "a wrong picdir falls back to the tree";
 
     ini("[pic]\r\nalias=dev\r\n");
     EXPECT_TRUE(config.read().errorList.contains("alias "));
@@ -185,7 +187,8 @@ TEST_F(ConfigTest, WrittenFileIsAcceptedAtTheNextStart) {
     again.settings.adminDir = st.settings.adminDir;
     again.screenWidthLimit = st.screenWidthLimit;
     again.screenHeight = st.screenHeight;
-    Config second{again, fs};
+    PreviewContext secondSlot0;
+    Config second{again, fs, secondSlot0, secondSlot0};
     const ConfigCheck check = second.read();
     if (editorFound()) {
         EXPECT_EQ(check.errorCount, 0) << check.errorList.toStdString();
@@ -331,7 +334,8 @@ TEST_F(ConfigTest, AFolderWithAnIniKeepsGettingItSaved) {
     // Made by someone else while the program ran: it is there, so it is merged into.
     AppState other;
     other.runDir = st.runDir;
-    Config fresh{other, fs};
+    PreviewContext freshSlot0;
+    Config fresh{other, fs, freshSlot0, freshSlot0};
     QFile::remove(dir.path() + "/run/zentro.ini");
     fresh.read();
     fresh.noteSettingsAtStart();
@@ -357,7 +361,8 @@ TEST_F(ConfigTest, TheMainWindowSizeIsRememberedBesideItsPosition) {
     again.settings.adminDir = st.settings.adminDir;
     again.screenWidthLimit = st.screenWidthLimit;
     again.screenHeight = st.screenHeight;
-    Config next{again, fs};
+    PreviewContext nextSlot0;
+    Config next{again, fs, nextSlot0, nextSlot0};
     EXPECT_FALSE(next.read().errorList.contains("main"));
     EXPECT_EQ(again.settings.mainx, 99);
     EXPECT_EQ(again.settings.mainy, 80);

@@ -41,7 +41,7 @@ struct Slideshow : zv::testing::ProgramFixture {
         }
         AppState& st = program->state;
         st.curPrev = 1;
-        st.slot(1).inUse = true;
+        program->pics(1).settings().inUse = true;
         st.showPreview(1) = true;
         program->previewRun.markSeriesStarted();
         pics.previewName = "Drei";
@@ -64,7 +64,7 @@ TEST_F(Slideshow, ATickWaitsForThePictureOnShowAndTheNextOneIsReadyAtOnce) {
     ASSERT_TRUE(window.pictureLoading()) << "decoded on the worker";
 
     // The timer ticks while the first picture is still being decoded: no step yet...
-    p.state.slot(1).slideInterval = 100000; // no tick of its own during the test
+    p.pics(1).settings().slideInterval = 100000; // no tick of its own during the test
     p.foto().slideTimer().setInterval(100000);
     p.foto().slideTimer().start();
     SlideTimerTimer(p);
@@ -99,8 +99,8 @@ TEST_F(Slideshow, APictureBeyondTheDecodersLimitIsReportedNotShownBlank) {
     writeHost("p/riesig.jpg", jpeg);
     AppState& st = program->state;
     st.curPrev = 1;
-    st.slot(1).inUse = true;
-    st.slot(1).scaleIndex = 1; // "1:1": decoded at 1/2, 32500 x 32500
+    program->pics(1).settings().inUse = true;
+    program->pics(1).settings().scaleIndex = 1; // "1:1": decoded at 1/2, 32500 x 32500
     desktop.queueButton(Button::Ok);
     desktop.queueButton(Button::Yes); // go on confirming errors
     EXPECT_TRUE(showPicture(*program, "d:\\p\\riesig.jpg", 0));

@@ -34,7 +34,7 @@ void Program::startUp() {
     for (int i = 0; i < kSlotCount; ++i) {
         state.creatingSlot = i;
         jpg_[size_t(i)] = new TFormJPG(*this, foto_.get());
-        state.slot(i).scaleIndex = 2;
+        pics(i).settings().scaleIndex = 2;
     }
     for (int i = 0; i < kSlotCount; ++i) {
         state.creatingSlot = i;

@@ -96,7 +96,8 @@ TFoto::TFoto(Program& program)
     listArea_->previewList()->show();
     // 8: the template slot label only lends its properties.
     // 10-12
-    state_.resetSlots();
+    for (int i = 0; i < kSlotCount; ++i)
+        program_.pics(i).settings() = PreviewContext{};
     datePanel_->clearRows();
     datePanel_->upDownDay()->setValue(0);
     // 13: in scripted runs the scenario drives the ticks.
@@ -200,7 +201,9 @@ void TFoto::initFun() {
     program_.pics(state_.curPrev).previewFilePath =
         paths::rerootAdmin(state_.settings.regFile, state_.settings.adminDir);
     refreshPrevState(program_, QStringLiteral("TFoto.InitFun"));
-    Config(state_, program_.fs).noteSettingsAtStart();
+    Config(state_, program_.fs, program_.pics(0).settings(),
+           program_.pics(state_.curPrev).settings())
+        .noteSettingsAtStart();
     state_.initPending = false;
     // The first layout for the real size: one pixel less forces it.
     layoutMain(QSize(centralWidget()->width(), centralWidget()->height() - 1));
@@ -247,7 +250,7 @@ void TFoto::showCount(int a, int b, int c) {
         caption += QStringLiteral("  >%1<").arg(changes);
     }
     countPanel_->countLabel()->setText(caption);
-    state_.slot(state_.curPrev).countText = caption;
+    program_.pics(state_.curPrev).settings().countText = caption;
 }
 
 void TFoto::rememberWindowPositions() {
@@ -348,7 +351,8 @@ void TFoto::wakeAux() {
 }
 
 void TFoto::readConfig() {
-    Config config(state_, program_.fs);
+    Config config(state_, program_.fs, program_.pics(0).settings(),
+                  program_.pics(state_.curPrev).settings());
     const ConfigCheck check = config.read();
     if (check.ioError)
         program_.boundary.run([&] { throw IoError(check.ioError, QStringLiteral("admin")); });

@@ -21,7 +21,7 @@ void TFoto::colourSlotLabels() {
         return;
     for (int i = 1; i <= state_.anzPrev; ++i) {
         ClickLabel* l = slotLabel(i);
-        if (state_.slot(i).inUse) {
+        if (program_.pics(i).settings().inUse) {
             const QString& name = program_.pics(i).previewName;
             l->setToolTip(name.isEmpty() ? QStringLiteral("Vorschau %1").arg(i)
                                          : QStringLiteral("Vorschau %1: %2").arg(i).arg(name));
@@ -43,7 +43,7 @@ void TFoto::colourStopLabel() {
 void TFoto::colourIndicatorLabels() {
     if (state_.curPrev <= 0 || prevStateRefreshing)
         return;
-    const bool used = state_.slot(state_.curPrev).inUse;
+    const bool used = program_.pics(state_.curPrev).settings().inUse;
     if (used && state_.showPreview(state_.curPrev))
         datePanel_->miniLab()->setColours(Qt::white, colour::red);
     else
@@ -58,7 +58,7 @@ void TFoto::showModes(int slot, bool fromLabels, bool quiet) {
     if (showingModes_)
         return;
     showingModes_ = true;
-    PreviewContext& ctx = state_.slot(slot);
+    PreviewContext& ctx = program_.pics(slot).settings();
     if (fromLabels) {
         ctx.frgMode = labelsShowFrgMode();
         ctx.showOnly = labelsShowDisplayFamily();
@@ -161,7 +161,8 @@ void TFoto::resetSlideshow() {
 }
 
 void TFoto::showSlideState() {
-    countPanel_->showSlideState(slideTimer_.interval(), state_.slot(state_.curPrev).scaleIndex);
+    countPanel_->showSlideState(slideTimer_.interval(),
+                                program_.pics(state_.curPrev).settings().scaleIndex);
 }
 
 void TFoto::stoplabClick() {
@@ -221,8 +222,8 @@ void TFoto::ShowFilterModeMouseUp(Qt::MouseButton b) {
 
 void TFoto::rereadFileBox() {
     refreshFiles(program_, QString(),
-                 state_.slot(state_.curPrev).frgMode ? QStringLiteral(";*.frg;")
-                                                     : QStringLiteral(";*.jp*;"));
+                 program_.pics(state_.curPrev).settings().frgMode ? QStringLiteral(";*.frg;")
+                                                                  : QStringLiteral(";*.jp*;"));
 }
 
 void TFoto::beendenClick() {

@@ -33,7 +33,7 @@ void TFoto::layoutMain(QSize client) {
     if (layingOut_ || !filterPanel_ || !keyselectbox())
         return;
     layingOut_ = true;
-    const PreviewContext& ctx = state_.slot(state_.curPrev);
+    const PreviewContext& ctx = program_.pics(state_.curPrev).settings();
     mainlayout::Input in;
     in.client = client;
     // Before initialisation has run, the window is laid out at its smallest.

@@ -30,7 +30,7 @@ void refreshFiles(Workspace& p, const QString& dir, const QString& mask) {
 }
 
 void showFileBox(Workspace& p, int slot, bool quiet) {
-    const PreviewContext& ctx = p.state.slot(slot);
+    const PreviewContext& ctx = p.pics(slot).settings();
     QString dir = ctx.frgDir;
     if (!ctx.frgMode)
         dir =
@@ -79,7 +79,7 @@ void FileBoxClick(Workspace& p) {
     // A directory entry is no file to pick: it is entered with a double click.
     if (path.isEmpty() || entry.startsWith(QLatin1Char('[')))
         return;
-    if (st.slot(st.curPrev).frgMode)
+    if (p.pics(st.curPrev).settings().frgMode)
         addPreviewFile(p, path, false);
     else if (st.curPrev >= 1)
         p.dataPanel().pathBox(st.curPrev)->setEditText(path);
@@ -146,7 +146,8 @@ DirWalk::Verdict checkFilter(Workspace& p, const QString& extension, bool overvi
                                                         : DirWalk::Verdict::Skip;
     AppState& st = p.state;
     const bool picture = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
-    if (extension.contains(QLatin1String(".jp")) && (st.slot(st.curPrev).frgMode || picture))
+    if (extension.contains(QLatin1String(".jp")) &&
+        (p.pics(st.curPrev).settings().frgMode || picture))
         return DirWalk::Verdict::Take;
     p.messages.reportError(QStringLiteral("CheckFilter"),
                            QStringLiteral("Keine Bildfile-Extension: ") + extension, true);
@@ -194,8 +195,8 @@ void DirBoxChange(Workspace& p, const QString& dir) {
     refreshFiles(p, dir, QString());
     const QString d = p.fileBox.dir().toLower();
     for (int slot : {st.curPrev, st.lastPrev, 0}) {
-        PreviewContext& ctx = st.slot(slot);
-        if (st.slot(st.curPrev).frgMode)
+        PreviewContext& ctx = p.pics(slot).settings();
+        if (p.pics(st.curPrev).settings().frgMode)
             ctx.frgDir = d;
         else
             ctx.picDir = d;

@@ -223,7 +223,7 @@ void exportFinished(Workspace& p, const QString& preview, const QString& dir) {
 
 void PrevFun8(Workspace& p, int s) {
     AppState& st = p.state;
-    PreviewContext& ctx = st.slot(s);
+    PreviewContext& ctx = p.pics(s).settings();
     const QString dir = chooseTargetDirectory(p, ctx.picDir.isEmpty() ? st.runDir : ctx.picDir);
     if (!dir.isEmpty())
         p.mainWindow().setTitles(s);
@@ -242,7 +242,7 @@ void PrevFun13(Workspace& p, int s) {
 void newDirectoryCopy(Workspace& p, int s, bool dateQuestion) {
     AppState& st = p.state;
     Preview& pics = p.pics(s);
-    PreviewContext& ctx = st.slot(s);
+    PreviewContext& ctx = p.pics(s).settings();
     const auto answer =
         p.messages.input(QStringLiteral("Neue Directory für Preview ") + quoted(pics.previewName),
                          ctx.picDir, ctx.picDir);

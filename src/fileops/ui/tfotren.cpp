@@ -84,7 +84,7 @@ void TFotren::rename_start(int s) {
         return;
     }
     rangelab_->setText(QStringLiteral("range=0/0"));
-    st.slot(s).frgMode = false;
+    program_.pics(s).settings().frgMode = false;
     program_.mainWindow().showModes(s, false);
     refreshFiles(program_, pics.pictureDir, QString());
 }
@@ -145,7 +145,7 @@ void TFotren::showNewName(const QString& text) {
 
 void TFotren::rangelabDblClick() {
     const int s = program_.state.curPrev;
-    if (s < 1 || !program_.state.slot(s).inUse)
+    if (s < 1 || !program_.pics(s).settings().inUse)
         return;
     if (program_.state.registration.picturePath().isEmpty() || !run_.hasPathList() || s != slot_) {
         slot_ = s;
