@@ -6,6 +6,7 @@ set -e
 rm -rf "$4"
 mkdir -p "$4"
 export XDG_CACHE_HOME="$4/cache"
+export XDG_DATA_HOME="$4/data"
 "$1" --scenario "$2" --workdir "$4" > "$4/first.log" 2>&1 &
 first=$!
 second_rc=0

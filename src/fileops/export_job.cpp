@@ -38,8 +38,10 @@ ExportJob::Outcome ExportJob::run(FileSystem fs, const QString& exportDir,
         const int at = record.indexOf(r);
         if (at < 0)
             continue;
-        if (fs.remove(lpath::join(exportDir, r.name)) != 0)
-            out.errors << QStringLiteral("%1 nicht gelöscht").arg(lpath::join(exportDir, r.name));
+        // Into the trash, not gone: an export made in the wrong place can be taken back.
+        if (fs.moveToTrash(lpath::join(exportDir, r.name)) != 0)
+            out.errors << QStringLiteral("%1 nicht in den Papierkorb gelegt: bleibt")
+                              .arg(lpath::join(exportDir, r.name));
         else
             record.removeAt(at);
     }

@@ -332,6 +332,15 @@ int FileSystem::remove(const QString& logical) {
                     [&host] { return QFile::remove(host) ? 0 : EACCES; });
 }
 
+int FileSystem::moveToTrash(const QString& logical) {
+    const QString host = toHost(logical);
+    if (host.isEmpty() || !QFileInfo::exists(host))
+        return ENOENT;
+    const QFileInfo gone(host);
+    return changeIn(gone.absolutePath(), {gone.fileName()}, {},
+                    [&host] { return QFile::moveToTrash(host) ? 0 : EACCES; });
+}
+
 std::optional<QByteArray> FileSystem::readAll(const QString& logical, int* errorCode) const {
     return io::readRegularFile(toHost(logical), io::kMaxTextFileBytes, errorCode);
 }

@@ -58,6 +58,9 @@ public:
     // only when every byte was written, so a failed copy never leaves a half-written target.
     int copyFile(const QString& from, const QString& to);
     int remove(const QString& logical);
+    // Moves a file into the desktop's trash (the freedesktop trash of its volume), where the
+    // user can take it back; nothing is removed when that fails.
+    int moveToTrash(const QString& logical);
 
     // Attribute bits as the catalogue's tools know them.
     static constexpr int kAttrReadOnly = 0x01;

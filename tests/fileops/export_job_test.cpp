@@ -56,6 +56,14 @@ TEST_F(Export, RemovesOnlyWhatAnEarlierExportWroteAndLeftAsItWas) {
                          {{"d:\\bilder\\img_2.jpg", dir + "\\exp-9-img_2.jpg"}}, stop, nullptr);
     EXPECT_EQ(out.copied, 1);
     EXPECT_FALSE(has("run/export/exp-1-img_1.jpg"));
+    // Removed into the desktop's trash, with the record of where it came from.
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+    QFile trashed(trash + "/files/exp-1-img_1.jpg");
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly)) << "not in the trash";
+    EXPECT_EQ(trashed.readAll(), "eins");
+    QFile info(trash + "/info/exp-1-img_1.jpg.trashinfo");
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(info.readAll().contains("/run/export/exp-1-img_1.jpg"));
     EXPECT_TRUE(has("run/export/exp-2-img_2.jpg"));
     EXPECT_TRUE(has("run/export/fremd.jpg"));
     EXPECT_TRUE(has("run/export/album/behalten.jpg"));
