@@ -71,6 +71,13 @@ int combineFiles(Catalogue& c, const QStringList& operands, const QString& outpu
             err << output << ": is an input of the operation, not written\n";
             return 2;
         }
+    // Only a preview file is ever written: even --force cannot make the result replace a
+    // photo, zentro.ini or a key file.
+    if (!output.endsWith(QLatin1String(".frg"), Qt::CaseInsensitive) || QFileInfo(output).isDir() ||
+        QFileInfo(output).isSymLink()) {
+        err << output << ": not a preview file name (.frg), not written\n";
+        return 2;
+    }
     if (taken(output) && !force) {
         err << output << ": is there already, not written (--force replaces it)\n";
         return 2;

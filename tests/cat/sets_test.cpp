@@ -60,6 +60,20 @@ TEST_F(CatSet, NeverReplacesAnInputAndAnOtherFileOnlyWhenForced) {
         EXPECT_TRUE(err.contains("input")) << err.toStdString();
     }
     EXPECT_EQ(readBytes(host("run/a.frg")), a);
+
+    // Never anything but a preview file, however forced: a photo, zentro.ini, a key file.
+    write("fotos/IMG_0001.JPG", "photo");
+    write("run/zentro.ini", "[frg]\r\n");
+    for (const QString& target : {host("fotos/IMG_0001.JPG"), host("run/zentro.ini"),
+                                  host("run/admin/fky/zentro.fky"), host("run/neu")}) {
+        EXPECT_EQ(
+            cat({"set", "union", host("run/a.frg"), host("run/b.frg"), "-o", target, "--force"}), 2)
+            << target.toStdString();
+        EXPECT_TRUE(err.contains("preview file name")) << err.toStdString();
+    }
+    EXPECT_EQ(readBytes(host("fotos/IMG_0001.JPG")), "photo");
+    EXPECT_EQ(readBytes(host("run/zentro.ini")), "[frg]\r\n");
+    EXPECT_FALSE(QFileInfo::exists(host("run/neu")));
 }
 
 TEST_F(CatSet, UsageErrors) {
