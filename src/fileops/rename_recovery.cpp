@@ -1,5 +1,7 @@
 #include "fileops/rename_recovery.h"
 
+#include "fileops/file_moves.h"
+
 #include "platform/logical_path.h"
 
 #include <QFileInfo>
@@ -38,18 +40,11 @@ bool isParkedName(const QString& path) {
 } // namespace
 
 PathMoves composeMoves(const FileSystem& fs, const QList<RenameRecord>& records, int first) {
-    QHash<QString, QString> originAt; // current location (lower case) -> old path
-    PathMoves moves;
-    for (int k = std::max(0, first); k < records.size(); ++k) {
-        if (!happened(fs, records, k))
-            continue;
-        const RenameRecord& r = records[k];
-        const QString origin = originAt.take(r.from.toLower());
-        const QString old = origin.isEmpty() ? r.from : origin;
-        originAt.insert(r.to.toLower(), old);
-        moves.insert(old.toLower(), r.to);
-    }
-    return moves;
+    QList<FileMove> moves;
+    for (int k = std::max(0, first); k < records.size(); ++k)
+        if (happened(fs, records, k))
+            moves.append({records[k].from, records[k].to, false, QString(), std::nullopt});
+    return composedMoves(moves, int(moves.size()));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/logical_path.h"
 
+#include <QFileInfo>
 #include <limits>
 
 namespace zv {
@@ -253,20 +254,14 @@ int SeriesRename::renameObject(const QString& t, int i) {
 
 int SeriesRename::journalledMove(const QString& from, const QString& to, const QString& target,
                                  bool aside) {
-    if (journal_) {
-        const int code =
-            aside ? journal_->appendAside(from, to, target) : journal_->appendMove(from, to);
-        if (code != 0)
-            return code;
-    }
-    const int code = fs_.rename(from, to);
-    if (code != 0) {
-        if (journal_)
-            journal_->appendFailed();
-        return code;
-    }
-    atSeam(aside ? "moved aside" : "renamed");
-    return 0;
+    FileMove move{from, to, aside, target, fs_.stat(from)};
+    // Taken back later, the file gets its name exactly as it was on disk, not as the catalogue
+    // spells it.
+    move.fromName = QFileInfo(fs_.toHost(from)).fileName();
+    const int code = moveJournalled(fs_, move, journal_, seam_, aside ? "moved aside" : "renamed");
+    if (code == 0)
+        performed_.append(move);
+    return code;
 }
 
 QString SeriesRename::plannedTarget(int j, const QString& pathNow) const {

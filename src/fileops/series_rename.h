@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/alias_table.h"
+#include "fileops/file_moves.h"
 #include "fileops/rename_journal.h"
 #include "platform/file_system.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace zv {
 
@@ -113,6 +115,10 @@ public:
     QString saveAside;
     QString currentPath;
 
+    // The moves of files this run made so far, in order, handed over once: a finished run
+    // becomes a step of the preview's history with them.
+    QList<FileMove> takePerformed() { return std::exchange(performed_, {}); }
+
     const QStringList& paths() const { return paths_; }
     const QStringList& lines() const { return lines_; }
 
@@ -143,6 +149,7 @@ private:
     QSet<int> movedAside_;
     RenameJournal* journal_ = nullptr;
     CrashSeam seam_;
+    QList<FileMove> performed_;
 };
 
 } // namespace zv

@@ -1,3 +1,4 @@
+#include "fileops/file_moves.h"
 #include "fileops/rename_recovery.h"
 #include "fileops/series_rename.h"
 
@@ -43,11 +44,15 @@ QByteArray readHost(const QString& path) {
 
 // A series rename killed after any step of the run, of its completion or of the completion
 // after the crash (killed again) ends, once completed, with every line of the preview file
-// naming the photo it named before, every photo there once, and no photo left parked.
+// naming the photo it named before, every photo there once, and no photo left parked. A run
+// that ended is taken back (its undo), which may be killed too: taken back whole, every file
+// has its old name again and the preview file its old bytes.
 TEST(RenameCrash, KilledAnywhereEveryLineKeepsItsPhoto) {
     QRandomGenerator rng(20261209);
     int kills = 0;
     int secondKills = 0;
+    int undoKills = 0;
+    int undone = 0;
     for (int round = 0; round < 400 && kills < 150; ++round) {
         QTemporaryDir tmp;
         DriveMap drives;
@@ -99,10 +104,14 @@ TEST(RenameCrash, KilledAnywhereEveryLineKeepsItsPhoto) {
             }
         }
         std::multiset<QByteArray> before;
-        for (const QString& f : QDir(hostDir).entryList(QDir::Files))
+        std::map<QString, QByteArray> namesBefore;
+        for (const QString& f : QDir(hostDir).entryList(QDir::Files)) {
             before.insert(readHost(hostDir + "/" + f));
+            namesBefore[f] = readHost(hostDir + "/" + f);
+        }
         const QString frg = "d:\\admin\\serie.frg";
-        ASSERT_EQ(fs.writeAllAtomic(frg, (fileLines.join("\r\n") + "\r\n\r\n").toUtf8()), 0);
+        const QByteArray frgBefore = (fileLines.join("\r\n") + "\r\n\r\n").toUtf8();
+        ASSERT_EQ(fs.writeAllAtomic(frg, frgBefore), 0);
 
         Killer killer;
         killer.at = 1 + rng.bounded(3 * n + 8);
@@ -147,12 +156,44 @@ TEST(RenameCrash, KilledAnywhereEveryLineKeepsItsPhoto) {
                 EXPECT_EQ(completeRenameJournal(fs, aliases, journal.path(), true).error, 0);
             }
         }
+        bool undoKilled = false;
+        if (!killed) {
+            // The run ended: take it back, journalled like a run, killed at some step or not.
+            const QList<FileMove> back = reversedMoves(run.takePerformed());
+            ASSERT_EQ(refusalOfMoves(fs, back), QString());
+            Killer undoKiller;
+            undoKiller.at = 1 + rng.bounded(3 * int(back.size()) + 6);
+            RenameJournal undoJournal(fs, frg);
+            undoJournal.setSeam(undoKiller.seam());
+            try {
+                ASSERT_EQ(undoJournal.begin({frg}), 0);
+                EXPECT_EQ(performMoves(fs, back, &undoJournal, undoKiller.seam()).error, 0);
+                EXPECT_EQ(
+                    completeRenameJournal(fs, aliases, undoJournal.path(), false, undoKiller.seam())
+                        .error,
+                    0);
+            } catch (const Killed&) {
+                undoKilled = true;
+                ++undoKills;
+                fs.forgetListings();
+                EXPECT_EQ(completeRenameJournal(fs, aliases, undoJournal.path(), true).error, 0);
+            }
+            if (!undoKilled) {
+                ++undone;
+                std::map<QString, QByteArray> namesAfter;
+                for (const QString& f : QDir(hostDir).entryList(QDir::Files))
+                    namesAfter[f] = readHost(hostDir + "/" + f);
+                EXPECT_EQ(namesAfter, namesBefore) << "round " << round;
+                EXPECT_EQ(readHost(tmp.path() + "/admin/serie.frg"), frgBefore)
+                    << "round " << round;
+            }
+        }
         SCOPED_TRACE("round " + std::to_string(round) + " killed at " + std::to_string(killer.at));
         EXPECT_FALSE(journal.exists());
         std::multiset<QByteArray> after;
         for (const QString& f : QDir(hostDir).entryList(QDir::Files)) {
             after.insert(readHost(hostDir + "/" + f));
-            if (killed) {
+            if (killed || undoKilled) {
                 EXPECT_FALSE(f.endsWith("_sv", Qt::CaseInsensitive)) << f.toStdString();
             }
         }
@@ -171,4 +212,6 @@ TEST(RenameCrash, KilledAnywhereEveryLineKeepsItsPhoto) {
     }
     EXPECT_GE(kills, 100);
     EXPECT_GE(secondKills, 10);
+    EXPECT_GE(undoKills, 20);
+    EXPECT_GE(undone, 20);
 }

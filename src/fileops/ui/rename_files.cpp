@@ -56,6 +56,59 @@ QStringList renamePreviewFiles(Workspace& p, int slot) {
     return files;
 }
 
+std::unique_ptr<RenameJournal> openRenameJournal(Workspace& p, int slot, const QString& procName,
+                                                 bool* ok) {
+    *ok = true;
+    const QStringList files = renamePreviewFiles(p, slot);
+    if (files.isEmpty())
+        return nullptr;
+    for (const QString& f : files)
+        recoverRenameJournalOf(p, f);
+    auto journal = std::make_unique<RenameJournal>(p.fs, files.first());
+    // One that could not be completed stays: its records are still needed.
+    const bool leftOver = journal->exists();
+    if (const int code = journal->begin(files)) {
+        p.messages.reportError(
+            procName, QStringLiteral("Umbenennungs-Journal %1 nicht geschrieben (E/A-Fehler %2)")
+                          .arg(journal->path())
+                          .arg(code));
+        if (!leftOver)
+            journal->remove();
+        *ok = false;
+        return nullptr;
+    }
+    return journal;
+}
+
+bool closeRenameJournal(Workspace& p, int slot, std::unique_ptr<RenameJournal> journal) {
+    if (!journal)
+        return true;
+    const QString journalPath = journal->path();
+    journal.reset();
+    const bool hasSlot = slot >= 1 && slot <= kMaxUsableSlots;
+    // A file another instance changed since this one read it must not become the base of this
+    // one's next save: that save would take the other's lines for lines removed here. Its
+    // save merges with what is on disk instead.
+    QStringList changedElsewhere;
+    if (hasSlot)
+        for (const QString& f : renamePreviewFiles(p, slot))
+            if (p.pics(slot).fileSnapshots.changedOnDisk(p.fs, f))
+                changedElsewhere << f;
+    const RenameCompletion done = completeRenameJournal(p.fs, p.state.aliases, journalPath, false);
+    if (done.error) {
+        // The journal stays: the next start or read of the file completes it.
+        p.messages.reportError(QStringLiteral("rename_end"),
+                               QStringLiteral("Vorschau-File %1 nicht angepasst (E/A-Fehler %2)")
+                                   .arg(done.failedFile)
+                                   .arg(done.error));
+        return false;
+    }
+    if (hasSlot)
+        adoptCompletion(p, slot, done, changedElsewhere);
+    offerOtherPreviewFiles(p, done.moves, done.previewFiles);
+    return true;
+}
+
 void recoverRenameJournals(Workspace& p) {
     const QString admin = p.state.settings.adminDir;
     if (admin.isEmpty())

@@ -3,6 +3,7 @@
 #include "browse/ui/file_browser.h"
 #include "catalogue/regstring.h"
 #include "fileops/ui/rename_files.h"
+#include "fileops/ui/rename_undo.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
 #include "records/regstring_controls.h"
@@ -56,7 +57,6 @@ TFotren::TFotren(Workspace& program, QWidget* owner)
 }
 
 void TFotren::rename_start(int s) {
-    AppState& st = program_.state;
     Preview& pics = program_.pics(s);
     slot_ = s;
     if (pics.shownCount() == 0 || !program_.fs.dirExists(pics.pictureDir)) {
@@ -262,6 +262,11 @@ void TFotren::lineChanged(int i, const QString& line, const QString& path, bool 
     if (i < 0 || i >= pics.shownCount())
         return;
     const QString old = pics.shownAt(i);
+    const auto known = runLines_.find(i);
+    if (known == runLines_.end())
+        runLines_.insert(i, {old, line});
+    else
+        known->second = line;
     pics.replaceShown(i, line);
     const int inSource = pics.source.indexOf(old);
     if (inSource >= 0)
@@ -309,31 +314,14 @@ void TFotren::hideEvent(QHideEvent* event) {
 }
 
 bool TFotren::beginJournal(int s) {
-    const QStringList files = renamePreviewFiles(program_, s);
-    // A preview never saved has no file to keep in step; its lines are in the window only.
-    if (files.isEmpty()) {
-        runOpen_ = true;
-        return true;
-    }
-    // A journal left by a run that was killed is completed first, so the files start true.
-    for (const QString& f : files)
-        recoverRenameJournalOf(program_, f);
-    auto journal = std::make_unique<RenameJournal>(program_.fs, files.first());
-    // One that could not be completed stays: its records are still needed.
-    const bool leftOver = journal->exists();
-    if (const int code = journal->begin(files)) {
-        program_.messages.reportError(
-            QStringLiteral("rendolabClick"),
-            QStringLiteral("Umbenennungs-Journal %1 nicht geschrieben (E/A-Fehler %2)")
-                .arg(journal->path())
-                .arg(code));
-        if (!leftOver)
-            journal->remove();
-        return false;
-    }
-    journal_ = std::move(journal);
-    runOpen_ = true;
+    run_.takePerformed();
+    runLines_.clear();
     changesBefore_ = program_.pics(s).changes;
+    bool ok = true;
+    journal_ = openRenameJournal(program_, s, QStringLiteral("rendolabClick"), &ok);
+    if (!ok)
+        return false;
+    runOpen_ = true;
     run_.setJournal(journal_.get());
     return true;
 }
@@ -342,37 +330,26 @@ void TFotren::finishJournal() {
     if (!runOpen_)
         return;
     runOpen_ = false;
-    if (!journal_)
-        return;
     run_.setJournal(nullptr);
-    const QString journalPath = journal_->path();
-    journal_.reset();
-    const int s = slot_;
-    // A file another instance changed since this one read it must not become the base of this
-    // one's next save: that save would take the other's lines for lines removed here. Its
-    // save merges with what is on disk instead.
-    QStringList changedElsewhere;
-    if (s >= 1 && s <= kMaxUsableSlots)
-        for (const QString& f : renamePreviewFiles(program_, s))
-            if (program_.pics(s).fileSnapshots.changedOnDisk(program_.fs, f))
-                changedElsewhere << f;
-    const RenameCompletion done =
-        completeRenameJournal(program_.fs, program_.state.aliases, journalPath, false);
-    if (done.error) {
-        // The journal stays: the next start or read of the file completes it.
-        program_.messages.reportError(
-            QStringLiteral("rename_end"),
-            QStringLiteral("Vorschau-File %1 nicht angepasst (E/A-Fehler %2)")
-                .arg(done.failedFile)
-                .arg(done.error));
+    const bool withFiles = journal_ != nullptr;
+    const QList<FileMove> moves = run_.takePerformed();
+    if (!closeRenameJournal(program_, slot_, std::move(journal_)))
         return;
-    }
-    if (s >= 1 && s <= kMaxUsableSlots) {
-        adoptCompletion(program_, s, done, changedElsewhere);
-        // What the run changed is on disk now; the user's own edits stay to be saved.
-        program_.pics(s).changes = changesBefore_;
-    }
-    offerOtherPreviewFiles(program_, done.moves, done.previewFiles);
+    const int s = slot_;
+    if (s < 1 || s > kMaxUsableSlots)
+        return;
+    Preview& pics = program_.pics(s);
+    // What the run changed is on disk now when the preview has files; the user's own edits
+    // stay to be saved. Without files the run's line changes count until the preview is saved.
+    const int counted = pics.changes - changesBefore_;
+    pics.changes = changesBefore_;
+    if (moves.isEmpty())
+        return;
+    QList<RenameRunCommand::Line> lines;
+    for (auto it = runLines_.cbegin(); it != runLines_.cend(); ++it)
+        lines.append({it.key(), it->first, it->second});
+    runLines_.clear();
+    pics.pushUndo(new RenameRunCommand(program_, s, moves, lines, withFiles ? 0 : counted));
 }
 
 } // namespace zv

@@ -4,6 +4,8 @@
 #include "widgets/click_label.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QPair>
 #include <QWidget>
 #include <memory>
 
@@ -60,6 +62,8 @@ private:
     SeriesRename run_;
     std::unique_ptr<RenameJournal> journal_;
     int changesBefore_ = 0;
+    // Line index -> its text before the run and now, for the run's step in the history.
+    QMap<int, QPair<QString, QString>> runLines_;
     bool runOpen_ = false; // a run began and its end was not handled yet
     int slot_ = 0;
     QLineEdit* srcedit_ = nullptr;
