@@ -19,7 +19,8 @@ namespace zv {
 
 namespace {
 
-// Written last: an archive with this mark is complete and is not made again.
+// The demo's record: its version ("0" until it is complete), its place and the files it wrote.
+// An archive whose mark has this version and place is complete and is not made again.
 const char* const kMark = ".zentrovia-demo";
 // 3: pictures held upright show the scene upright once turned.
 const QByteArray kVersion = "3";
@@ -129,17 +130,82 @@ QString logical(const DriveMap& drives, const QString& host) {
     return drives.toLogical(host).toLower();
 }
 
+const QStringList& textFiles() {
+    static const QStringList list{"admin/frg/urlaub.frg",      "admin/frg/stadt.frg",
+                                  "admin/frg/beste.frg",       "admin/fky/zentro.fky",
+                                  "admin/frglist/frglist.txt", "zentro.ini"};
+    return list;
+}
+
 } // namespace
+
+QString demoRefusal(const QString& hostDir) {
+    const QDir root(QDir(hostDir).absolutePath());
+    const QFileInfo rootInfo(root.absolutePath());
+    if (!rootInfo.exists())
+        return QString();
+    if (!rootInfo.isDir() || rootInfo.isSymLink())
+        return QStringLiteral("%1 ist kein Verzeichnis: kein Demo-Archiv geschrieben")
+            .arg(root.absolutePath());
+    QFile mark(root.filePath(QLatin1String(kMark)));
+    const bool marked = !QFileInfo(mark.fileName()).isSymLink() && mark.open(QIODevice::ReadOnly);
+    if (!marked) {
+        const QStringList there =
+            root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return there.isEmpty()
+                   ? QString()
+                   : QStringLiteral("%1 ist nicht leer und kein Demo-Archiv: nichts geschrieben")
+                         .arg(root.absolutePath());
+    }
+    // The mark lists what the demo wrote (after its version and place); a mark of an earlier
+    // version lists nothing, and then the demo's own files are taken as its.
+    QStringList written = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'));
+    written = written.mid(2);
+    written.removeAll(QString());
+    QStringList own = textFiles();
+    for (const Shot& s : shots(root))
+        own << root.relativeFilePath(s.host);
+    if (written.isEmpty())
+        written = own;
+    for (const QString& rel : own) {
+        const QFileInfo there(root.filePath(rel));
+        if (there.isSymLink())
+            return QStringLiteral("%1 ist ein Verweis: kein Demo-Archiv geschrieben")
+                .arg(there.filePath());
+        if (there.exists() && !written.contains(rel))
+            return QStringLiteral("%1 gehört nicht zum Demo-Archiv: nichts geschrieben")
+                .arg(there.filePath());
+    }
+    return QString();
+}
 
 bool makeDemoArchive(const QString& hostDir) {
     const QDir root(QDir(hostDir).absolutePath());
     // The mark names the directory too: a copied or moved demo (cp -a of a checkout) still
     // has a zentro.ini and previews that point at the old place, and is made anew.
-    const QByteArray markText = kVersion + '\n' + root.absolutePath().toUtf8();
     QFile mark(root.filePath(QLatin1String(kMark)));
-    if (mark.open(QIODevice::ReadOnly) && mark.readAll().trimmed() == markText)
+    if (mark.open(QIODevice::ReadOnly) && mark.readLine().trimmed() == kVersion &&
+        mark.readLine().trimmed() == root.absolutePath().toUtf8())
         return true;
     mark.close();
+    if (const QString why = demoRefusal(hostDir); !why.isEmpty()) {
+        std::cerr << why.toStdString() << std::endl;
+        return false;
+    }
+    const QList<Shot> all = shots(root);
+    // The record of what the demo writes comes first, marked unfinished: a run that is killed
+    // halfway leaves a directory that the next run knows as its own.
+    QByteArray files = root.absolutePath().toUtf8() + '\n';
+    for (const QString& rel : textFiles())
+        files += rel.toUtf8() + '\n';
+    for (const Shot& s : all)
+        files += root.relativeFilePath(s.host).toUtf8() + '\n';
+    if (!root.mkpath(QStringLiteral(".")) ||
+        io::replaceFile(root.filePath(QLatin1String(kMark)), "0\n" + files) != 0) {
+        std::cerr << "cannot write " << root.filePath(QLatin1String(kMark)).toStdString()
+                  << std::endl;
+        return false;
+    }
     QStringList dirs{"admin/frg", "admin/fky", "admin/frglist"};
     for (const Folder& f : folders())
         dirs << QStringLiteral("bilder/") + QLatin1String(f.dir);
@@ -149,7 +215,6 @@ bool makeDemoArchive(const QString& hostDir) {
             return false;
         }
 
-    const QList<Shot> all = shots(root);
     // Encoding is the slow part: on every core.
     const QList<QString> errors = QtConcurrent::blockingMapped(all, [](const Shot& s) {
         QString error;
@@ -214,7 +279,7 @@ bool makeDemoArchive(const QString& hostDir) {
     return writeText(root.filePath(QStringLiteral("admin/fky/zentro.fky")), keys) &&
            writeText(root.filePath(QStringLiteral("admin/frglist/frglist.txt")), overview) &&
            writeText(root.filePath(QStringLiteral("zentro.ini")), ini) &&
-           io::replaceFile(root.filePath(QLatin1String(kMark)), markText + '\n') == 0;
+           io::replaceFile(root.filePath(QLatin1String(kMark)), kVersion + '\n' + files) == 0;
 }
 
 } // namespace zv

@@ -99,3 +99,62 @@ TEST(DemoArchive, AMovedDemoIsMadeAnewForItsPlace) {
     EXPECT_TRUE(text.contains("\\neu\\admin\\")) << text.toStdString();
     EXPECT_FALSE(text.contains("\\alt\\")) << text.toStdString();
 }
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+// Pointed at a user's own archive by mistake, the demo writes nothing: a directory that is not
+// empty needs a demo's mark, and even then only what that demo wrote is replaced. A link where
+// a demo file goes is never written through.
+TEST(DemoArchive, NeverWritesOverTheUsersFiles) {
+    QTemporaryDir dir;
+    const QString own = dir.path() + "/archiv";
+    writeFile(own + "/zentro.ini", "[frg]\nregfile=meine.frg\n");
+    writeFile(own + "/bilder/Urlaub 2003/IMG_0101.JPG", "my photo");
+    EXPECT_FALSE(makeDemoArchive(own));
+    EXPECT_EQ(readFile(own + "/zentro.ini"), "[frg]\nregfile=meine.frg\n");
+    EXPECT_EQ(readFile(own + "/bilder/Urlaub 2003/IMG_0101.JPG"), "my photo");
+    EXPECT_FALSE(QFileInfo::exists(own + "/.zentrovia-demo"));
+    EXPECT_FALSE(QFileInfo::exists(own + "/admin"));
+
+    // A mark that does not list a file in the way does not make it the demo's.
+    writeFile(own + "/.zentrovia-demo", "0\n" + own.toUtf8() + "\nzentro.ini\n");
+    EXPECT_TRUE(demoRefusal(own).contains("IMG_0101.JPG gehört nicht zum Demo-Archiv"))
+        << demoRefusal(own).toStdString();
+    EXPECT_FALSE(makeDemoArchive(own));
+    EXPECT_EQ(readFile(own + "/bilder/Urlaub 2003/IMG_0101.JPG"), "my photo");
+
+    // A demo killed halfway (its mark still unfinished) is made again where it is.
+    const QString demo = dir.path() + "/demo";
+    ASSERT_TRUE(makeDemoArchive(demo));
+    QByteArray mark = readFile(demo + "/.zentrovia-demo");
+    mark[0] = '0';
+    writeFile(demo + "/.zentrovia-demo", mark);
+    QFile::remove(demo + "/zentro.ini");
+    ASSERT_TRUE(makeDemoArchive(demo));
+    EXPECT_TRUE(readFile(demo + "/zentro.ini").contains("[frg]"));
+
+    // A link standing where the demo writes a picture.
+    const QString picture = demo + "/bilder/Familie/IMG_0301.JPG";
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(QFile::link(own + "/zentro.ini", picture));
+    mark[0] = '0';
+    writeFile(demo + "/.zentrovia-demo", mark);
+    EXPECT_TRUE(demoRefusal(demo).endsWith("IMG_0301.JPG ist ein Verweis: kein Demo-Archiv "
+                                           "geschrieben"));
+    EXPECT_FALSE(makeDemoArchive(demo));
+    EXPECT_EQ(readFile(own + "/zentro.ini"), "[frg]\nregfile=meine.frg\n");
+}
