@@ -239,6 +239,27 @@ bool MoveLinesCommand::apply(bool forward) {
     return true;
 }
 
+ReplaceLinesCommand::ReplaceLinesCommand(Preview& preview, QList<Change> changes, int weight,
+                                         const QString& text)
+    : PreviewCommand(preview, weight, text)
+    , changes_(std::move(changes)) {}
+
+bool ReplaceLinesCommand::apply(bool forward) {
+    // All lines are found first: a step that finds only some changes none.
+    QList<int> at;
+    for (const Change& c : changes_) {
+        const int i = locate(c.index, forward ? c.before : c.after);
+        if (i < 0)
+            return false;
+        at << i;
+    }
+    for (int k = 0; k < changes_.size(); ++k) {
+        changes_[k].index = at[k];
+        preview_.replaceShown(at[k], forward ? changes_[k].after : changes_[k].before);
+    }
+    return true;
+}
+
 QString pictureNameOf(const QString& line) {
     const QString path = regstringValue(QStringLiteral("path="), line);
     const int cut =

@@ -135,6 +135,25 @@ private:
     QStringList moved_;
 };
 
+// Replacing several shown lines at once, as the alias and key menus do to every line of a
+// preview (only the shown lines change, as those menus change them).
+class ReplaceLinesCommand : public PreviewCommand {
+public:
+    struct Change {
+        int index = -1;
+        QString before;
+        QString after;
+    };
+    // Counts weight changes (the menus count one per line, or none).
+    ReplaceLinesCommand(Preview& preview, QList<Change> changes, int weight, const QString& text);
+
+protected:
+    bool apply(bool forward) override;
+
+private:
+    QList<Change> changes_;
+};
+
 // The file name of a registration line's picture (for the step's caption).
 QString pictureNameOf(const QString& line);
 

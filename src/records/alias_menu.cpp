@@ -1,5 +1,7 @@
 #include "records/alias_menu.h"
 
+#include "preview/undo_commands.h"
+
 #include "panels/list_area.h"
 #include "records/alias_dialogs.h"
 #include "session/ui/main_window.h"
@@ -76,22 +78,23 @@ void path2AliasCommand(Workspace& p) {
                                QStringLiteral("Keine Registrierungsdaten"));
         return;
     }
-    int changed = 0;
+    QList<ReplaceLinesCommand::Change> changes;
     for (int i = 0; i < pics.shownCount(); ++i) {
         const QString line = pics.shownAt(i);
         const QString withAlias = st.aliases.setAliasInLine(line, t);
-        if (!withAlias.isEmpty() && withAlias != line) {
-            pics.replaceShown(i, withAlias);
-            ++changed;
-        }
+        if (!withAlias.isEmpty() && withAlias != line)
+            changes.append({i, line, withAlias});
     }
-    if (changed == 0) {
+    if (changes.isEmpty()) {
         p.messages.reportError(
             QStringLiteral("Path2Alias"),
             QStringLiteral("Alias %1 nicht einstellbar").arg(q(selectedName(p))));
         return;
     }
-    pics.changes += changed;
+    const int count = int(changes.size());
+    pics.pushUndo(new ReplaceLinesCommand(
+        pics, std::move(changes), count,
+        QStringLiteral("Alias %1 in %2 Zeile(n)").arg(q(selectedName(p))).arg(count)));
     p.pics(st.curPrev).settings().aliasIndex = t;
 }
 
@@ -110,8 +113,18 @@ void allpicAlias2Path(Workspace& p) {
                                QStringLiteral("Keine Registrierungsdaten"));
         return;
     }
-    for (int i = 0; i < pics.shownCount(); ++i)
-        pics.replaceShown(i, st.aliases.resolveAliasInLine(pics.shownAt(i)));
+    QList<ReplaceLinesCommand::Change> changes;
+    for (int i = 0; i < pics.shownCount(); ++i) {
+        const QString line = pics.shownAt(i);
+        const QString resolved = st.aliases.resolveAliasInLine(line);
+        if (resolved != line)
+            changes.append({i, line, resolved});
+    }
+    // The same pictures under their full paths: no change to save, but one to take back.
+    if (!changes.isEmpty())
+        pics.pushUndo(new ReplaceLinesCommand(
+            pics, changes, 0,
+            QStringLiteral("Pfade statt Alias in %1 Zeile(n)").arg(changes.size())));
 }
 
 QMenu* buildAliasMenu(Workspace& p, QWidget* owner) {

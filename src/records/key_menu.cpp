@@ -1,5 +1,7 @@
 #include "records/key_menu.h"
 
+#include "preview/undo_commands.h"
+
 #include "catalogue/key_text.h"
 #include "panels/data_panel.h"
 #include "panels/filter_panel.h"
@@ -115,15 +117,21 @@ void renameAndExchange(Workspace& p) {
     Preview& pics = p.pics(st.curPrev);
     const QString from = QLatin1Char(':') + old + QLatin1Char(':');
     const QString to = QLatin1Char(':') + renamed + QLatin1Char(':');
+    QList<ReplaceLinesCommand::Change> changes;
     for (int i = 0; i < pics.shownCount(); ++i) {
         QString line = pics.shownAt(i);
         const int at = line.indexOf(from);
         if (at < 0)
             continue;
         line.replace(at, from.size(), to);
-        pics.replaceShown(i, line);
-        ++pics.changes;
+        changes.append({i, pics.shownAt(i), line});
     }
+    if (changes.isEmpty())
+        return;
+    const int count = int(changes.size());
+    pics.pushUndo(
+        new ReplaceLinesCommand(pics, std::move(changes), count,
+                                QStringLiteral("Schlüssel %1 in %2 umbenennen").arg(old, renamed)));
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(PreviewUndo, RandomRunsUndoAndRedoExactly) {
         const int steps = 1 + rng.bounded(25);
         for (int s = 0; s < steps; ++s) {
             const int n = preview.shownCount();
-            switch (rng.bounded(5)) {
+            switch (rng.bounded(6)) {
             case 0:
                 if (n > 0)
                     registerAt(rng.bounded(n), QStringLiteral(":k%1:").arg(s));
@@ -193,6 +193,18 @@ TEST_F(PreviewUndo, RandomRunsUndoAndRedoExactly) {
                 std::reverse(shuffled.begin(), shuffled.end());
                 if (!shuffled.isEmpty())
                     preview.pushUndo(new ReorderCommand(preview, shuffled, QStringLiteral("o")));
+                break;
+            }
+            case 4: {
+                // A key renamed in some lines, as the key menu does.
+                QList<ReplaceLinesCommand::Change> changes;
+                for (int i = 0; i < n; ++i)
+                    if (rng.bounded(2) == 0)
+                        changes.append({i, preview.shownAt(i),
+                                        preview.shownAt(i) + QStringLiteral("r%1:").arg(s)});
+                if (!changes.isEmpty())
+                    preview.pushUndo(
+                        new ReplaceLinesCommand(preview, changes, int(changes.size()), "r"));
                 break;
             }
             default: {
