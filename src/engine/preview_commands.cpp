@@ -432,12 +432,16 @@ QString chooseTargetDirectory(Workspace& p, const QString& startDir) {
     return lpath::withoutTrailingBackslash(lpath::directory(chosen->toLower()));
 }
 
-std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const QString& to) {
+std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const QString& to,
+                                       bool* created) {
+    if (created)
+        *created = false;
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         return to;
     QString target = to;
     if (p.fs.dirExists(target))
         target = lpath::join(target, lpath::fileName(from));
+    bool fresh = true;
     switch (copyCase(p.fs, from, target)) {
     case CopyCase::Same:
         return target; // the photo is there already
@@ -457,6 +461,7 @@ std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const 
             target = other;
         else if (b != Button::Yes)
             return std::nullopt;
+        fresh = b == Button::No;
         break;
     }
     }
@@ -467,6 +472,8 @@ std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const 
                                    .arg(code));
         return std::nullopt;
     }
+    if (created)
+        *created = fresh;
     return target;
 }
 

@@ -35,8 +35,10 @@ QString chooseTargetDirectory(Workspace& p, const QString& startDir = QString())
 // Where another file of that name is, the user chooses: replace it, keep both (the copy gets
 // a free name such as name_1.jpg), or copy nothing. The same photo there needs no copy. The
 // path the picture now has there, or nothing when it was not copied (cancelled, or the copy
-// failed and was reported).
-std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const QString& to);
+// failed and was reported). created tells whether the copy is a new file (not the same photo
+// found there, nor a file replaced).
+std::optional<QString> copyPictureFile(Workspace& p, const QString& from, const QString& to,
+                                       bool* created = nullptr);
 // Sorts the slot's preview by date (pictures without date first); rebuilds it with refresh.
 void SortPreviewByDate(Workspace& p, int slot, bool refresh);
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -327,6 +328,8 @@ int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
+    // The home trash lives in the desktop's data directory, which a new account may not have.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QFileInfo gone(host);
     return changeIn(gone.absolutePath(), {gone.fileName()}, {},
                     [&host] { return QFile::remove(host) ? 0 : EACCES; });
@@ -336,6 +339,8 @@ int FileSystem::moveToTrash(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
+    // The home trash lives in the desktop's data directory, which a new account may not have.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QFileInfo gone(host);
     return changeIn(gone.absolutePath(), {gone.fileName()}, {},
                     [&host] { return QFile::moveToTrash(host) ? 0 : EACCES; });

@@ -6,6 +6,7 @@
 #include "engine/preview_commands.h"
 #include "engine/preview_engine.h"
 #include "engine/slideshow.h"
+#include "engine/transfer_undo.h"
 #include "platform/logical_path.h"
 #include "preview/thumb_move.h"
 #include "preview/undo_commands.h"
@@ -375,17 +376,17 @@ void moveimage(Workspace& p, int slot, int n) {
             QStringLiteral("path=") + lpath::join(target, lpath::fileName(source)) + rest;
         if (!to.source.contains(wanted)) {
             // The file first: a line is added only for a picture that is really there.
+            bool created = false;
             const auto copied =
-                copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)));
+                copyPictureFile(p, source, lpath::join(target, lpath::fileName(source)), &created);
             if (!copied) {
                 frame(p, mv.transferSlot(), i, colour::fuchsia);
                 continue;
             }
             const QString newLine = QStringLiteral("path=") + *copied + rest;
             const int at = std::clamp(mv.insertPosition() - 1, 0, int(to.source.size()));
-            to.pushUndo(
-                new InsertLineCommand(to, newLine, std::min(at, to.shownCount()), at,
-                                      lpath::fileName(*copied) + QStringLiteral(" übertragen")));
+            to.pushUndo(new TransferCommand(p, to, newLine, std::min(at, to.shownCount()), at,
+                                            source, *copied, created));
             if (m > 0)
                 mv.advanceTarget();
         }
