@@ -328,8 +328,6 @@ int FileSystem::remove(const QString& logical) {
     const QString host = toHost(logical);
     if (host.isEmpty() || !QFileInfo::exists(host))
         return ENOENT;
-    // The home trash lives in the desktop's data directory, which a new account may not have.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QFileInfo gone(host);
     return changeIn(gone.absolutePath(), {gone.fileName()}, {},
                     [&host] { return QFile::remove(host) ? 0 : EACCES; });
