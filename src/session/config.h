@@ -87,9 +87,9 @@ public:
 
 private:
     AppState& state_;
+    FileSystem& fs_;
     PreviewContext& template_;
     const PreviewContext& current_;
-    FileSystem& fs_;
 };
 
 } // namespace zv
