@@ -73,9 +73,10 @@ TEST_F(CatTool, OnePictureUnderTwoNamesIsARepeat) {
     EXPECT_TRUE(out.contains(f + ":3: same picture as line 2: d:\\pics\\ok.jpg"))
         << out.toStdString();
     EXPECT_TRUE(out.contains(f + ":4: same picture as line 2"));
-    if (::geteuid() != 0) // root reads whatever the mode says
+    if (::geteuid() != 0) { // root reads whatever the mode says
         EXPECT_TRUE(out.contains(f + ":5: unreadable picture: d:\\pics\\locked.jpg ("))
             << out.toStdString();
+    }
 }
 
 TEST_F(CatTool, UsageAndReadErrorsAreStatusTwo) {
